@@ -1,0 +1,23 @@
+#pragma once
+
+#include "conditions/ConditionSet.h"
+
+#include <cstddef>
+#include <string>
+
+namespace startup {
+
+// The field names of the last two conditions in the per-user settings (organisation and
+// application "Orvalen", group "Settings", keys "Cond0" and "Cond1").
+namespace ConditionSettings {
+
+// "Cond0" always, also when empty; "Cond1" only when the second field name is not empty.
+// A store that cannot be written is fault 75.
+void storeFieldNames(const conditions::ConditionSet& set);
+
+// "Cond0" or "Cond1"; "" when the key is missing.
+std::string readFieldName(std::size_t slot);
+
+} // namespace ConditionSettings
+
+} // namespace startup

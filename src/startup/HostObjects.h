@@ -1,0 +1,33 @@
+#pragma once
+
+#include "host/Application.h"
+#include "host/Database.h"
+#include "host/HostConnector.h"
+
+#include <memory>
+
+namespace startup {
+
+// The program-wide host object variables. Each is empty until set; releasing one means resetting
+// it. Who sets and releases which is told where they are used (Main, Form1).
+struct HostObjects {
+    std::shared_ptr<host::Application> objApp;
+    std::shared_ptr<host::ViewCollection> objViews;
+    std::shared_ptr<host::ContactView> objView;
+    std::shared_ptr<host::Database> objDB;
+    std::shared_ptr<host::DropDownListTable> objListTable;
+    std::shared_ptr<host::ContactTable> objContacts;
+    std::shared_ptr<host::Table> objSales;
+};
+
+HostObjects& hostObjects();
+// Empties every variable (between tests).
+void resetHostObjects();
+
+// What the program creates the host's automation objects with. The program sets it once at start;
+// tests set one that reaches their own host session.
+void setHostConnector(std::shared_ptr<host::HostConnector> connector);
+// Fault 429 when none has been set: the host cannot be reached.
+host::HostConnector& hostConnector();
+
+} // namespace startup
