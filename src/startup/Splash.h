@@ -2,6 +2,8 @@
 
 namespace startup {
 
+class frmSplash;
+
 // The splash form frmSplash, shown while the program attaches to the host.
 // Shows it modeless and paints it at once, before the host is contacted.
 void showSplash();
@@ -9,5 +11,7 @@ void showSplash();
 void unloadSplash();
 // Whether it is shown (for tests).
 bool splashShown();
+// The form while it exists, else nullptr (for tests).
+frmSplash* currentSplash();
 
 } // namespace startup

@@ -1,0 +1,57 @@
+#include "startup/FaultReport.h"
+
+#include "startup/MessageBoxes.h"
+#include "startup/ProgramEnd.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <new>
+
+namespace startup {
+
+namespace {
+
+constexpr int OutOfMemory = 7;
+constexpr int InternalError = 51;
+
+QString faultText(const host::Fault& fault)
+{
+    return QStringLiteral("Run-time error '%1':\n\n%2")
+        .arg(fault.number())
+        .arg(QString::fromStdString(fault.description()));
+}
+
+void writeToStandardError(const QString& text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fprintf(stderr, "%s\n", bytes.constData());
+    std::fflush(stderr);
+}
+
+bool canShowWindows()
+{
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+} // namespace
+
+void reportFault(const host::Fault& fault)
+{
+    const QString text = faultText(fault);
+    writeToStandardError(text);
+    if (canShowWindows())
+        MessageBoxes::show({text, QStringLiteral("Orvalen"), QMessageBox::Critical, QMessageBox::Ok});
+    ProgramEnd::end(1);
+}
+
+void reportException(const std::exception& error)
+{
+    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
+        reportFault(host::Fault(OutOfMemory, "Out of memory"));
+        return;
+    }
+    reportFault(host::Fault(InternalError, std::string("Internal error: ") + error.what()));
+}
+
+} // namespace startup

@@ -1,0 +1,36 @@
+#include "startup/HostObjects.h"
+
+#include "host/Fault.h"
+
+namespace startup {
+
+namespace {
+
+HostObjects g_objects;
+std::shared_ptr<host::HostConnector> g_connector;
+
+} // namespace
+
+HostObjects& hostObjects()
+{
+    return g_objects;
+}
+
+void resetHostObjects()
+{
+    g_objects = HostObjects{};
+}
+
+void setHostConnector(std::shared_ptr<host::HostConnector> connector)
+{
+    g_connector = std::move(connector);
+}
+
+host::HostConnector& hostConnector()
+{
+    if (!g_connector)
+        throw host::Fault(host::Fault::HostNotRunning, "Can't create the host's automation object");
+    return *g_connector;
+}
+
+} // namespace startup

@@ -1,0 +1,77 @@
+#include "startup/frmSplash.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+#include <cmath>
+
+namespace startup {
+
+namespace {
+
+QLine lineInTwips(int x1, int y1, int x2, int y2)
+{
+    return {twipsToPixels(x1), twipsToPixels(y1), twipsToPixels(x2), twipsToPixels(y2)};
+}
+
+QFont labelFont()
+{
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(9.75);
+    return font;
+}
+
+} // namespace
+
+int twipsToPixels(int twips)
+{
+    return static_cast<int>(std::lround(twips / 15.0));
+}
+
+frmSplash::frmSplash(QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
+      m_lines{lineInTwips(0, 0, 4680, 0), lineInTwips(0, 1200, 4680, 1200),
+              lineInTwips(0, 0, 0, 1200), lineInTwips(4660, 0, 4660, 1200),
+              lineInTwips(4680, 0, 4680, 1200)}
+{
+    setObjectName(QStringLiteral("frmSplash"));
+    setFixedSize(twipsToPixels(4680), twipsToPixels(1215));
+    setCursor(Qt::WaitCursor);
+    setAutoFillBackground(true);
+
+    Label1 = new QLabel(QStringLiteral("Loading... Please Wait!"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setFont(labelFont());
+    Label1->setGeometry(twipsToPixels(1320), twipsToPixels(480), twipsToPixels(2115),
+                        twipsToPixels(315));
+}
+
+void frmSplash::centreOnScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    QRect frame(QPoint(), size());
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+}
+
+void frmSplash::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    // A line on the form's outer edge would fall just outside it; draw it on the last pixel.
+    const QRect inside = rect();
+    for (const QLine& line : m_lines) {
+        const QPoint from(std::min(line.x1(), inside.right()), std::min(line.y1(), inside.bottom()));
+        const QPoint to(std::min(line.x2(), inside.right()), std::min(line.y2(), inside.bottom()));
+        painter.drawLine(from, to);
+    }
+    m_painted = true;
+}
+
+} // namespace startup
