@@ -1,0 +1,23 @@
+#pragma once
+
+#include "conditions/IdString.h"
+#include "host/ContactTable.h"
+#include "lookup/LookupMode.h"
+
+#include <string>
+
+namespace lookup {
+
+// Joins the contacts a run found with the lookup that the host saved at start in
+// `savedLookupPath`, as `mode` says, and gives the contact IDs the host is to show.
+//
+// Replace gives `contactIds` as they came, without a host call (the saved file is not needed).
+// Add and Narrow have the host load the saved lookup into `contacts` and walk it in the host's
+// contact order: Add appends each contact not yet in `contactIds` to `contactIds` itself and gives
+// the extended IDs; Narrow gives the saved contacts that are also in `contactIds`, in the host's
+// order, and leaves `contactIds` unchanged.
+conditions::IdString CombineWithCurrentLookup(conditions::IdString& contactIds, LookupMode mode,
+                                              host::ContactTable& contacts,
+                                              const std::string& savedLookupPath);
+
+} // namespace lookup

@@ -1,0 +1,443 @@
+#include "lookup/Form1.h"
+
+#include "conditions/ConditionSet.h"
+#include "host/Fault.h"
+#include "lookup/BusyCursor.h"
+#include "lookup/ClickableLabel.h"
+#include "lookup/CollectContactsWithSales.h"
+#include "lookup/CombineWithCurrentLookup.h"
+#include "lookup/Twips.h"
+#include "lookup/dlgAbout.h"
+#include "startup/ConditionSettings.h"
+#include "startup/FaultReport.h"
+#include "startup/HostObjects.h"
+#include "startup/MessageBoxes.h"
+#include "startup/ProgramEnd.h"
+#include "startup/SavedLookupFile.h"
+#include "startup/Splash.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QStyle>
+
+namespace lookup {
+
+namespace {
+
+// The client area, in twips.
+constexpr int ClientWidth = 3885;
+constexpr int ClientHeight = 4665;
+// The etched separator's lines run past the client area's right edge.
+constexpr int SeparatorLength = 5685;
+// Captions are laid out for this size; the platform's own default may be larger and would not
+// fit the places.
+constexpr int CaptionPointSize = 8;
+
+constexpr int ObjectNotSet = 91;
+constexpr std::int16_t ShowLookupCommand = 701;
+
+// A host object that the start-up should have set; using one that is not set is a fault, as
+// calling a member of an empty object variable would be.
+template <typename Object>
+Object& held(const std::shared_ptr<Object>& object)
+{
+    if (!object)
+        throw host::Fault(ObjectNotSet, "Object variable or With block variable not set");
+    return *object;
+}
+
+QString withoutAccessKey(QString caption)
+{
+    return caption.remove(QLatin1Char('&'));
+}
+
+QWidget* separatorLine(const QString& name, QColor colour, int top, QWidget* parent)
+{
+    auto* line = new QWidget(parent);
+    line->setObjectName(name);
+    line->setGeometry(0, twips(top), twips(SeparatorLength), 1);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, colour);
+    line->setPalette(palette);
+    line->setAutoFillBackground(true);
+    return line;
+}
+
+QGroupBox* frame(const QString& title, const QString& name, QRect place, QWidget* parent)
+{
+    auto* box = new QGroupBox(title, parent);
+    box->setObjectName(name);
+    box->setGeometry(place);
+    box->setAccessibleName(title);
+    return box;
+}
+
+// Drawn without a caption: its text is the label beside it, which also names it for screen readers.
+QRadioButton* optionButton(const QString& name, QRect place, QWidget* frame)
+{
+    auto* button = new QRadioButton(frame);
+    button->setObjectName(name);
+    button->setGeometry(place);
+    return button;
+}
+
+ClickableLabel* optionLabel(const QString& text, const QString& name, QRect place,
+                            QRadioButton* option, QWidget* frame)
+{
+    auto* label = new ClickableLabel(text, frame);
+    label->setObjectName(name);
+    label->setGeometry(place);
+    label->setAccessibleName(text);
+    option->setAccessibleName(text);
+    return label;
+}
+
+// No button of the main dialog is a default button: Enter starts nothing.
+QPushButton* commandButton(const QString& caption, const QString& name, QRect place,
+                           QWidget* parent)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setGeometry(place);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->setAccessibleName(withoutAccessKey(caption));
+    return button;
+}
+
+} // namespace
+
+Form1::Form1(QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , m_conditionsEditor([](QWidget*) {})
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Sales/Opportunities Lookup"));
+    QFont captionFont = font();
+    captionFont.setPointSize(CaptionPointSize);
+    setFont(captionFont);
+
+    createControls();
+    createMenu();
+    setKeyboardOrder();
+    connectHandlers();
+    // The window keeps the size of its client area and menu bar.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+Form1::~Form1() = default;
+
+void Form1::createControls()
+{
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(twips(ClientWidth), twips(ClientHeight));
+    setCentralWidget(client);
+
+    Line1[0] = separatorLine(QStringLiteral("Line1_0"), QColor(128, 128, 128), 0, client);
+    Line1[1] = separatorLine(QStringLiteral("Line1_1"), Qt::white, 10, client);
+
+    createTypeFrame();
+    createModeFrame();
+
+    cmdOK = commandButton(QStringLiteral("&OK"), QStringLiteral("cmdOK"),
+                          twipsRect(1320, 3960, 1095, 375), client);
+    cmdCancel = commandButton(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"),
+                              twipsRect(2520, 3960, 1095, 375), client);
+
+    lblMoreAt = new QLabel(QStringLiteral("More at orvalen.example.org"), client);
+    lblMoreAt->setObjectName(QStringLiteral("lblMoreAt"));
+    lblMoreAt->setTextFormat(Qt::PlainText);
+    lblMoreAt->setGeometry(twipsRect(1560, 4440, 2355, 255));
+    lblMoreAt->setAccessibleName(lblMoreAt->text());
+}
+
+void Form1::createTypeFrame()
+{
+    Frame1 = frame(QStringLiteral("Define the type of lookup :"), QStringLiteral("Frame1"),
+                   twipsRect(240, 240, 3375, 1815), centralWidget());
+    optHave[0] = optionButton(QStringLiteral("optHave0"), twipsRect(120, 360, 255, 255), Frame1);
+    Label1[0] = optionLabel(QStringLiteral("Contacts with Sales/Opportunities"),
+                            QStringLiteral("Label1_0"), twipsRect(480, 375, 2775, 240), optHave[0],
+                            Frame1);
+    optHave[1] = optionButton(QStringLiteral("optHave1"), twipsRect(120, 720, 255, 255), Frame1);
+    Label1[1] = optionLabel(QStringLiteral("Contacts with Sales/Opportunities that meet certain "
+                                           "conditions"),
+                            QStringLiteral("Label1_1"), twipsRect(480, 750, 2655, 405), optHave[1],
+                            Frame1);
+    Label1[1]->setWordWrap(true);
+    cmdConditions = commandButton(QStringLiteral("Conditions..."), QStringLiteral("cmdConditions"),
+                                  twipsRect(1800, 1320, 1215, 255), Frame1);
+
+    optHave[0]->setChecked(true);
+    cmdConditions->setEnabled(false);
+}
+
+void Form1::createModeFrame()
+{
+    Frame4 = frame(QStringLiteral("For the current lookup :"), QStringLiteral("Frame4"),
+                   twipsRect(840, 2280, 2175, 1420), centralWidget());
+    const struct {
+        const char* caption;
+        QRect option;
+        QRect label;
+    } places[] = {
+        {"Replace lookup", twipsRect(240, 300, 255, 315), twipsRect(540, 345, 1335, 255)},
+        {"Add to lookup", twipsRect(240, 660, 255, 255), twipsRect(540, 690, 1335, 255)},
+        {"Narrow lookup", twipsRect(240, 1020, 255, 255), twipsRect(540, 1020, 1335, 255)},
+    };
+    for (int i = 0; i < 3; ++i) {
+        optLookup[i] = optionButton(QStringLiteral("optLookup%1").arg(i), places[i].option, Frame4);
+        Label4[i] = optionLabel(QString::fromLatin1(places[i].caption),
+                                QStringLiteral("Label4_%1").arg(i), places[i].label, optLookup[i],
+                                Frame4);
+    }
+    optLookup[0]->setChecked(true);
+}
+
+void Form1::createMenu()
+{
+    mnuHelp = menuBar()->addMenu(QStringLiteral("Help"));
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    mnuAbout = mnuHelp->addAction(QStringLiteral("About"));
+    mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
+    menuBar()->setAccessibleName(QStringLiteral("Menu"));
+}
+
+void Form1::setKeyboardOrder()
+{
+    const QWidget* order[] = {optHave[0],   optHave[1],   cmdConditions, optLookup[0],
+                              optLookup[1], optLookup[2], cmdOK,         cmdCancel};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
+}
+
+void Form1::connectHandlers()
+{
+    using startup::guarded;
+    for (int i = 0; i < 2; ++i) {
+        // The rule runs when a button becomes selected, by a click on it or on its label, not
+        // when the selected one is clicked again.
+        connect(optHave[i], &QRadioButton::toggled, this, guarded([this, i](bool selected) {
+                    if (selected)
+                        optHave_Click(i);
+                }));
+        connect(Label1[i], &ClickableLabel::clicked, this, guarded([this, i] { Label1_Click(i); }));
+    }
+    for (int i = 0; i < 3; ++i)
+        connect(Label4[i], &ClickableLabel::clicked, this, guarded([this, i] { Label4_Click(i); }));
+    connect(cmdConditions, &QPushButton::clicked, this,
+            guarded([this](bool) { cmdConditions_Click(); }));
+    connect(cmdOK, &QPushButton::clicked, this, guarded([this](bool) { cmdOK_Click(); }));
+    connect(cmdCancel, &QPushButton::clicked, this, guarded([this](bool) { cmdCancel_Click(); }));
+    connect(mnuAbout, &QAction::triggered, this, guarded([this](bool) { mnuAbout_Click(); }));
+
+    // Esc presses Cancel, as a dialog's cancel button.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, guarded([this] { cmdCancel->click(); }));
+}
+
+void Form1::Form_Load()
+{
+    auto& objects = startup::hostObjects();
+    objects.objDB = startup::hostConnector().createDatabase();
+    objects.objDB->OpenEx("");
+    objects.objListTable = objects.objDB->ListTable();
+    objects.objContacts = objects.objDB->Contact();
+    held(objects.objApp).SaveCurrentLookup(
+        QFile::encodeName(startup::SavedLookupFile::path()).toStdString());
+    startup::unloadSplash();
+
+    adjustSize();
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                    screen()->availableGeometry()));
+    show();
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    // The unload never refuses: the window goes, whatever the unload meets.
+    event->accept();
+    startup::guarded([this] { Form_Unload(); })();
+}
+
+void Form1::Form_Unload()
+{
+    if (intObjectsReleased == 0) {
+        std::int16_t releaseApp = 1;
+        std::int16_t releaseDatabase = 1;
+        std::int16_t endProgram = 0;
+        ReleaseHostObjects(releaseApp, releaseDatabase, endProgram);
+    }
+    startup::ConditionSettings::storeFieldNames(conditions::conditionSet());
+    startup::ProgramEnd::end(0);
+}
+
+void Form1::ReleaseHostObjects(std::int16_t& intReleaseApp, std::int16_t& intReleaseDatabase,
+                               std::int16_t& intEndProgram)
+{
+    auto& objects = startup::hostObjects();
+    if (intReleaseApp == 1) {
+        objects.objView.reset();
+        objects.objViews.reset();
+        objects.objApp.reset();
+    }
+    if (intReleaseDatabase == 1) {
+        objects.objContacts.reset();
+        if (objects.objDB)
+            objects.objDB->Close();
+        objects.objDB.reset();
+    }
+    if (intEndProgram == 1) {
+        intObjectsReleased = 1;
+        // Unloading runs the unload, which stores the settings and ends the program.
+        close();
+        if (!startup::ProgramEnd::ended())
+            startup::ProgramEnd::end(0);
+    }
+}
+
+void Form1::cmdCancel_Click()
+{
+    std::int16_t releaseApp = 1;
+    std::int16_t releaseDatabase = 1;
+    std::int16_t endProgram = 1;
+    ReleaseHostObjects(releaseApp, releaseDatabase, endProgram);
+}
+
+// Looks only at the first button: whichever was clicked, the state follows from it.
+void Form1::optHave_Click(int /*index*/)
+{
+    const bool allContacts = optHave[0]->isChecked();
+    cmdConditions->setEnabled(!allContacts);
+    cmdOK->setEnabled(allContacts);
+}
+
+// Selecting the button by code runs its rule (through toggled) exactly as a click on it would.
+void Form1::Label1_Click(int index)
+{
+    optHave[index]->setChecked(true);
+}
+
+void Form1::Label4_Click(int index)
+{
+    optLookup[index]->setChecked(true);
+}
+
+void Form1::setConditionsEditor(ConditionsEditor editor)
+{
+    m_conditionsEditor = std::move(editor);
+}
+
+void Form1::cmdConditions_Click()
+{
+    m_conditionsEditor(this);
+    conditionsEditorClosed();
+}
+
+void Form1::conditionsEditorClosed()
+{
+    if (!conditions::conditionSet().strCondField[0].empty())
+        cmdOK->setEnabled(true);
+}
+
+void Form1::mnuAbout_Click()
+{
+    dlgAbout box(this);
+    box.exec();
+}
+
+LookupMode Form1::GetLookupMode() const
+{
+    if (optLookup[0]->isChecked())
+        return LookupMode::Replace;
+    if (optLookup[1]->isChecked())
+        return LookupMode::Add;
+    return LookupMode::Narrow;
+}
+
+// The run: it builds the lookup, has the host show it and ends the program; it never comes back
+// to the dialog.
+void Form1::cmdOK_Click()
+{
+    {
+        const BusyCursor busy;
+        if (optHave[0]->isChecked())
+            collectAllContacts();
+        else
+            collectContactsMeetingConditions();
+        intLookupMode = GetLookupMode();
+        strContactIDs = CombineWithCurrentLookup(
+            strContactIDs, intLookupMode, held(startup::hostObjects().objContacts),
+            QFile::encodeName(startup::SavedLookupFile::path()).toStdString());
+    }
+    ShowLookup(strContactIDs);
+}
+
+void Form1::collectAllContacts()
+{
+    auto& objects = startup::hostObjects();
+    objects.objSales = held(objects.objDB).sales();
+    strContactIDs = collectContactsWithSales(*objects.objSales);
+}
+
+void Form1::collectContactsMeetingConditions()
+{
+    auto& objects = startup::hostObjects();
+    objects.objSales = held(objects.objDB).sales();
+    // The bound is read once, before the first slot: slot 1 counts only when it applies.
+    const std::int16_t lastSlot = conditions::conditionSet().intApplySecond == 1 ? 1 : 0;
+    for (std::int16_t slot = 0; slot <= lastSlot; ++slot)
+        strSlotSaleIDs.at(static_cast<std::size_t>(slot)) = evaluateSlot(slot);
+    // Intersecting the slots' sales records and turning them into their contacts belong to the
+    // condition evaluation, which is not part of the program yet; no slot selects a record
+    // before it is, so no contact is found and the run reports that no records were found.
+}
+
+// The sale IDs that meet the condition held in `slot`. The evaluators of the condition kinds plug
+// in here, dispatched on the slot's field name; until they exist, no field selects any record.
+conditions::IdString Form1::evaluateSlot(std::int16_t /*slot*/)
+{
+    return {};
+}
+
+void Form1::ShowLookup(conditions::IdString& contactIds)
+{
+    if (contactIds.empty()) {
+        ReportNoRecords();
+        return;
+    }
+    auto& objects = startup::hostObjects();
+    held(objects.objApp).Command(ShowLookupCommand);
+    objects.objView = held(objects.objViews).Create("CV", 1);
+    std::string lookupText = contactIds.text();
+    held(objects.objView).CreateLookup(lookupText);
+    objects.objView->SetActiveTab("Sales/Opportunities");
+    std::int16_t releaseApp = 1;
+    std::int16_t releaseDatabase = 1;
+    std::int16_t endProgram = 1;
+    ReleaseHostObjects(releaseApp, releaseDatabase, endProgram);
+}
+
+void Form1::ReportNoRecords()
+{
+    hide();
+    startup::MessageBoxes::show(
+        {QStringLiteral("No records were found that match the specified criteria."),
+         QStringLiteral("Orvalen"), QMessageBox::Information, QMessageBox::Ok});
+    std::int16_t releaseApp = 1;
+    std::int16_t releaseDatabase = 1;
+    std::int16_t endProgram = 1;
+    ReleaseHostObjects(releaseApp, releaseDatabase, endProgram);
+}
+
+} // namespace lookup

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "conditions/IdString.h"
+#include "lookup/LookupMode.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+
+namespace lookup {
+
+class ClickableLabel;
+
+// The main dialog "Sales/Opportunities Lookup": the user picks the type of lookup and what happens
+// to the host's current lookup; OK builds the lookup, has the host show it and ends the program.
+// Every way out (OK, Cancel, Esc, the close box) releases the host objects and ends the program:
+// the dialog serves for one lookup.
+class Form1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Opens the condition editor modally and returns once it has closed.
+    using ConditionsEditor = std::function<void(QWidget* parent)>;
+
+    explicit Form1(QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // The load: attaches to the host's database, has the host save its current lookup, closes
+    // the splash and shows the dialog. Needs objApp, which the start-up has created.
+    void Form_Load();
+
+    // Releases the host objects in groups; a group runs only when its flag is exactly 1: the
+    // application's objects, the database's objects, and the end (unloading the form, which
+    // stores the settings and ends the program).
+    void ReleaseHostObjects(std::int16_t& intReleaseApp, std::int16_t& intReleaseDatabase,
+                            std::int16_t& intEndProgram);
+
+    // The chosen option under "For the current lookup :".
+    LookupMode GetLookupMode() const;
+
+    // What Conditions... opens. The condition editor is not part of the program yet: until it is,
+    // the default opens nothing, so the conditions stay as they are. Tests put in their own.
+    void setConditionsEditor(ConditionsEditor editor);
+    // Runs after the condition editor has closed, by Done or by Cancel: OK becomes usable once the
+    // first condition has a field.
+    void conditionsEditorClosed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createControls();
+    void createTypeFrame();
+    void createModeFrame();
+    void createMenu();
+    void setKeyboardOrder();
+    void connectHandlers();
+
+    void Form_Unload();
+    void cmdCancel_Click();
+    void optHave_Click(int index);
+    void Label1_Click(int index);
+    void Label4_Click(int index);
+    void cmdConditions_Click();
+    void cmdOK_Click();
+    void mnuAbout_Click();
+
+    void collectAllContacts();
+    void collectContactsMeetingConditions();
+    conditions::IdString evaluateSlot(std::int16_t slot);
+    void ShowLookup(conditions::IdString& contactIds);
+    void ReportNoRecords();
+
+    std::array<QWidget*, 2> Line1{};
+    QGroupBox* Frame1 = nullptr;
+    std::array<QRadioButton*, 2> optHave{};
+    std::array<ClickableLabel*, 2> Label1{};
+    QPushButton* cmdConditions = nullptr;
+    QGroupBox* Frame4 = nullptr;
+    std::array<QRadioButton*, 3> optLookup{};
+    std::array<ClickableLabel*, 3> Label4{};
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QLabel* lblMoreAt = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QAction* mnuAbout = nullptr;
+
+    ConditionsEditor m_conditionsEditor;
+
+    // 1 once ReleaseHostObjects has begun the end, so that the unload does not release again.
+    std::int16_t intObjectsReleased = 0;
+    // The run's working values; the run happens once, so nothing resets them.
+    conditions::IdString strContactIDs;
+    std::array<conditions::IdString, 2> strSlotSaleIDs;
+    LookupMode intLookupMode = LookupMode::Replace;
+};
+
+} // namespace lookup

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QRect>
+
+#include <cmath>
+
+namespace lookup {
+
+// Places and sizes of the dialogs are laid out in twips: 15 twips make one device-independent
+// pixel.
+inline int twips(int value)
+{
+    return static_cast<int>(std::lround(value / 15.0));
+}
+
+// A control's rectangle, relative to its container, from twips.
+inline QRect twipsRect(int left, int top, int width, int height)
+{
+    return {twips(left), twips(top), twips(width), twips(height)};
+}
+
+} // namespace lookup

@@ -1,0 +1,78 @@
+#include "lookup/dlgAbout.h"
+
+#include "orvalen/Version.h"
+#include "startup/FaultReport.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace lookup {
+
+namespace {
+
+QLabel* plainLabel(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setAccessibleName(text);
+    return label;
+}
+
+QPushButton* button(const QString& caption, const QString& name, QWidget* parent)
+{
+    auto* result = new QPushButton(caption, parent);
+    result->setObjectName(name);
+    result->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
+    return result;
+}
+
+} // namespace
+
+dlgAbout::dlgAbout(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::CustomizeWindowHint)
+{
+    setObjectName(QStringLiteral("dlgAbout"));
+    setWindowTitle(QStringLiteral("About Orvalen"));
+    setModal(true);
+
+    lblVersion = plainLabel(versionText(), QStringLiteral("lblVersion"), this);
+    lblCopyright = plainLabel(QStringLiteral("Copyright \u00A9 2026 the Orvalen developers"),
+                              QStringLiteral("lblCopyright"), this);
+    OKButton = button(QStringLiteral("&OK"), QStringLiteral("OKButton"), this);
+    CancelButton = button(QStringLiteral("&Cancel"), QStringLiteral("CancelButton"), this);
+
+    // The one default button of the program: Enter closes the box.
+    OKButton->setDefault(true);
+    CancelButton->setAutoDefault(false);
+    connect(OKButton, &QPushButton::clicked, this, startup::guarded([this](bool) { accept(); }));
+    connect(CancelButton, &QPushButton::clicked, this,
+            startup::guarded([this](bool) { reject(); }));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OKButton);
+    buttons->addWidget(CancelButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblVersion);
+    layout->addWidget(lblCopyright);
+    layout->addSpacing(8);
+    layout->addLayout(buttons);
+    // Fixed border: the box keeps the size its contents need.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QString dlgAbout::versionText()
+{
+    return QStringLiteral("Version %1.%2.%3")
+        .arg(orvalen::VersionMajor)
+        .arg(orvalen::VersionMinor)
+        .arg(orvalen::VersionPatch);
+}
+
+} // namespace lookup
