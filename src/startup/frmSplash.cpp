@@ -15,11 +15,21 @@ QLine lineInTwips(int x1, int y1, int x2, int y2)
     return {twipsToPixels(x1), twipsToPixels(y1), twipsToPixels(x2), twipsToPixels(y2)};
 }
 
-QFont labelFont()
+// A 9.75 point sans font, made a little smaller where this system's sans font is too wide for the
+// caption's place, so that the whole caption always shows.
+QFont labelFont(const QString& caption, const QSize& place)
 {
     QFont font(QStringLiteral("Sans Serif"));
     font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(9.75);
+    constexpr double Wanted = 9.75;
+    constexpr double Smallest = 7.0;
+    for (double size = Wanted; size >= Smallest; size -= 0.25) {
+        font.setPointSizeF(size);
+        const QFontMetrics metrics(font);
+        if (metrics.boundingRect(caption).width() <= place.width() &&
+            metrics.height() <= place.height())
+            break;
+    }
     return font;
 }
 
@@ -44,9 +54,9 @@ frmSplash::frmSplash(QWidget* parent)
     Label1 = new QLabel(QStringLiteral("Loading... Please Wait!"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setTextFormat(Qt::PlainText);
-    Label1->setFont(labelFont());
     Label1->setGeometry(twipsToPixels(1320), twipsToPixels(480), twipsToPixels(2115),
                         twipsToPixels(315));
+    Label1->setFont(labelFont(Label1->text(), Label1->size()));
 }
 
 void frmSplash::centreOnScreen()

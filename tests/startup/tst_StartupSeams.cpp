@@ -1,0 +1,301 @@
+#include "startup/ConditionSettings.h"
+#include "startup/FaultReport.h"
+#include "startup/HostObjects.h"
+#include "startup/MessageBoxes.h"
+#include "startup/ProgramEnd.h"
+#include "startup/SavedLookupFile.h"
+
+#include "TestMain.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <new>
+#include <vector>
+
+using namespace startup;
+
+Q_DECLARE_METATYPE(std::string)
+
+// The seams every way out of the program passes through: program end, message boxes, the fault
+// report, the host connector, the settings of the condition fields and the saved-lookup file.
+class TestStartupSeams : public QObject {
+    Q_OBJECT
+
+    std::vector<MessageBoxRequest> m_boxes;
+    std::vector<int> m_endings;
+
+    QString settingsFolder() const { return testEnvironment().configHome() + "/Orvalen"; }
+
+    QString readSettingsFile() const
+    {
+        QFile file(settingsFolder() + "/Orvalen.conf");
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll());
+    }
+
+    void removeSettings() const
+    {
+        QFile::remove(settingsFolder()); // a file standing where the folder belongs
+        QDir(settingsFolder()).removeRecursively();
+    }
+
+private slots:
+    void initTestCase() { QCoreApplication::setApplicationName("Orvalen"); }
+
+    void init()
+    {
+        m_boxes.clear();
+        m_endings.clear();
+        ProgramEnd::reset();
+        ProgramEnd::setHandler([this](int status) { m_endings.push_back(status); });
+        MessageBoxes::setResponder([this](const MessageBoxRequest& request) {
+            m_boxes.push_back(request);
+            return QMessageBox::Ok;
+        });
+        resetHostObjects();
+        setHostConnector(nullptr);
+        conditions::resetConditionSet();
+        removeSettings();
+        SavedLookupFile::setFolder({});
+    }
+
+    void cleanup()
+    {
+        ProgramEnd::setHandler(nullptr);
+        ProgramEnd::reset();
+        MessageBoxes::setResponder(nullptr);
+        removeSettings();
+    }
+
+    void programEndKeepsTheFirstStatus()
+    {
+        QVERIFY(!ProgramEnd::ended());
+        ProgramEnd::end(1);
+        ProgramEnd::end(0);
+        QCOMPARE(ProgramEnd::status(), std::optional<int>(1));
+        QCOMPARE(m_endings, (std::vector<int>{1, 1}));
+        ProgramEnd::reset();
+        QVERIFY(!ProgramEnd::ended());
+    }
+
+    // Without a handler the windows go and the event loop is left with the status.
+    void programEndLeavesTheEventLoop()
+    {
+        ProgramEnd::setHandler(nullptr);
+        QWidget window;
+        window.show();
+        QTimer::singleShot(0, [] { ProgramEnd::end(3); });
+        const int result = QCoreApplication::exec();
+        QCOMPARE(result, 3);
+        QCOMPARE(ProgramEnd::status(), std::optional<int>(3));
+        QVERIFY(!window.isVisible());
+    }
+
+    void faultReport_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<std::string>("description");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("host not running")
+            << 429 << std::string("Can't create object")
+            << QString("Run-time error '429':\n\nCan't create object");
+        QTest::newRow("markup stays text")
+            << 440 << std::string("<b>Unknown</b> contact")
+            << QString("Run-time error '440':\n\n<b>Unknown</b> contact");
+    }
+
+    void faultReport()
+    {
+        QFETCH(int, number);
+        QFETCH(std::string, description);
+        QFETCH(QString, text);
+        reportFault(host::Fault(number, description));
+        QCOMPARE(m_boxes.size(), std::size_t(1));
+        QCOMPARE(m_boxes[0].text, text);
+        QCOMPARE(m_boxes[0].title, QString("Orvalen"));
+        QCOMPARE(m_boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(m_endings, std::vector<int>{1});
+    }
+
+    void otherExceptionsGetANumber_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("out of memory") << 0 << QString("Run-time error '7':\n\nOut of memory");
+        QTest::newRow("anything else")
+            << 1 << QString("Run-time error '51':\n\nInternal error: no slot 5");
+    }
+
+    void otherExceptionsGetANumber()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        if (kind == 0)
+            reportException(std::bad_alloc());
+        else
+            reportException(std::out_of_range("no slot 5"));
+        QCOMPARE(m_boxes.size(), std::size_t(1));
+        QCOMPARE(m_boxes[0].text, text);
+        QCOMPARE(ProgramEnd::status(), std::optional<int>(1));
+    }
+
+    void guardedHandlerReportsItsFault()
+    {
+        bool ranOn = false;
+        auto handler = guarded([&ranOn](int value) {
+            if (value > 0)
+                throw host::Fault(host::Fault::HostCallFailed, "The host refused");
+            ranOn = true;
+        });
+        handler(0);
+        QVERIFY(ranOn);
+        QVERIFY(m_boxes.empty());
+        handler(1);
+        QCOMPARE(m_boxes.size(), std::size_t(1));
+        QCOMPARE(m_boxes[0].text, QString("Run-time error '440':\n\nThe host refused"));
+        QCOMPARE(m_endings, std::vector<int>{1});
+    }
+
+    // A real box, closed by the person with Enter: plain text, title, buttons and icon as asked.
+    void realBoxShowsPlainText()
+    {
+        MessageBoxes::setResponder(nullptr);
+        QString shownText;
+        QString shownTitle;
+        Qt::TextFormat format = Qt::AutoText;
+        QMessageBox::Icon icon = QMessageBox::Critical;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box != nullptr);
+            shownText = box->text();
+            shownTitle = box->windowTitle();
+            format = box->textFormat();
+            icon = box->icon();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        const auto answer =
+            MessageBoxes::show({"<i>not italic</i>", "Title", QMessageBox::NoIcon, QMessageBox::Ok});
+        QCOMPARE(answer, QMessageBox::Ok);
+        QCOMPARE(shownText, QString("<i>not italic</i>"));
+        QCOMPARE(shownTitle, QString("Title"));
+        QCOMPARE(format, Qt::PlainText);
+        QCOMPARE(icon, QMessageBox::NoIcon);
+    }
+
+    void noConnectorMeansHostNotRunning()
+    {
+        try {
+            hostConnector();
+            QFAIL("a connector was given although none was set");
+        } catch (const host::Fault& fault) {
+            QCOMPARE(fault.number(), host::Fault::HostNotRunning);
+        }
+    }
+
+    void settingsRoundTrip_data()
+    {
+        QTest::addColumn<std::string>("field0");
+        QTest::addColumn<std::string>("field1");
+        QTest::addColumn<std::string>("stored0");
+        QTest::addColumn<std::string>("stored1");
+        QTest::newRow("both fields") << std::string("Units") << std::string("Products")
+                                     << std::string("Units") << std::string("Products");
+        QTest::newRow("second empty keeps the old one")
+            << std::string("Amounts") << std::string() << std::string("Amounts")
+            << std::string("Types");
+        QTest::newRow("first empty is written too")
+            << std::string() << std::string() << std::string() << std::string("Types");
+    }
+
+    void settingsRoundTrip()
+    {
+        QFETCH(std::string, field0);
+        QFETCH(std::string, field1);
+        QFETCH(std::string, stored0);
+        QFETCH(std::string, stored1);
+        conditions::ConditionSet earlier;
+        earlier.strCondField = {"Competitors", "Types"};
+        ConditionSettings::storeFieldNames(earlier);
+
+        conditions::ConditionSet set;
+        set.strCondField = {field0, field1};
+        ConditionSettings::storeFieldNames(set);
+        QCOMPARE(ConditionSettings::readFieldName(0), stored0);
+        QCOMPARE(ConditionSettings::readFieldName(1), stored1);
+        // The store is the user's settings file for Orvalen, group Settings.
+        QSettings file(settingsFolder() + "/Orvalen.conf", QSettings::IniFormat);
+        QCOMPARE(file.value("Settings/Cond0").toString().toStdString(), stored0);
+        QVERIFY(file.contains("Settings/Cond0"));
+    }
+
+    void missingSettingsReadEmpty()
+    {
+        QCOMPARE(ConditionSettings::readFieldName(0), std::string());
+        QCOMPARE(ConditionSettings::readFieldName(1), std::string());
+        QVERIFY(!QFile::exists(settingsFolder()));
+    }
+
+    // The only way a write fails for every user, root included: a file where the folder belongs.
+    void unwritableSettingsAreFault75()
+    {
+        QFile blocker(settingsFolder());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        conditions::ConditionSet set;
+        set.strCondField = {"Units", ""};
+        try {
+            ConditionSettings::storeFieldNames(set);
+            QFAIL("the settings were written although their folder is a file");
+        } catch (const host::Fault& fault) {
+            QCOMPARE(fault.number(), host::Fault::FileAccess);
+        }
+        // Once the folder can be made, the next write stores what it is given, nothing older.
+        QVERIFY(QFile::remove(settingsFolder()));
+        set.strCondField = {"Types", ""};
+        ConditionSettings::storeFieldNames(set);
+        QCOMPARE(ConditionSettings::readFieldName(0), std::string("Types"));
+    }
+
+    void savedLookupFileInTheUsersDataFolder()
+    {
+        const QString expectedFolder =
+            QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+        QVERIFY(expectedFolder.startsWith(testEnvironment().dataHome()));
+        QCOMPARE(SavedLookupFile::path(),
+                 QDir::toNativeSeparators(expectedFolder + "/~currentLU.lku"));
+        QVERIFY(QFileInfo(expectedFolder).isDir());
+    }
+
+    void savedLookupFolderIsTheUsersOwn()
+    {
+        const QString folder = testEnvironment().root() + "/lookups/nested";
+        SavedLookupFile::setFolder(folder);
+        QCOMPARE(SavedLookupFile::path(), QDir::toNativeSeparators(folder + "/~currentLU.lku"));
+        const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+        const auto ownerGroupOther = QFile::Permissions(0x7077);
+        QCOMPARE(QFile::permissions(folder) & ownerGroupOther, ownerOnly);
+        // The host writes the file; the program never creates it itself.
+        QVERIFY(!QFile::exists(folder + "/~currentLU.lku"));
+    }
+
+    void savedLookupFolderThatCannotBeMadeIsFault75()
+    {
+        const QString blocker = testEnvironment().root() + "/blocker";
+        QFile file(blocker);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        SavedLookupFile::setFolder(blocker + "/lookups");
+        try {
+            SavedLookupFile::path();
+            QFAIL("a folder was made inside a file");
+        } catch (const host::Fault& fault) {
+            QCOMPARE(fault.number(), host::Fault::FileAccess);
+        }
+    }
+};
+
+ORVALEN_TEST_GUI_MAIN(TestStartupSeams)
+#include "tst_StartupSeams.moc"
