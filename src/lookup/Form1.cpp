@@ -37,9 +37,9 @@ constexpr int ClientWidth = 3885;
 constexpr int ClientHeight = 4665;
 // The etched separator's lines run past the client area's right edge.
 constexpr int SeparatorLength = 5685;
-// Captions are laid out for this size; the platform's own default may be larger and would not
-// fit the places.
-constexpr int CaptionPointSize = 8;
+// Captions are sized in device-independent pixels, like the places they must fit (about 7.5 point
+// on a 96 dpi screen); the platform's default size would overflow the narrower places.
+constexpr int CaptionPixelSize = 10;
 
 constexpr int ObjectNotSet = 91;
 constexpr std::int16_t ShowLookupCommand = 701;
@@ -123,7 +123,7 @@ Form1::Form1(QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Sales/Opportunities Lookup"));
     QFont captionFont = font();
-    captionFont.setPointSize(CaptionPointSize);
+    captionFont.setPixelSize(CaptionPixelSize);
     setFont(captionFont);
 
     createControls();
