@@ -1,0 +1,45 @@
+#pragma once
+
+#include "host/ContactTable.h"
+#include "host/cmhost/RecordCursor.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+namespace cmhost {
+
+// Contact table fields beyond the contact ID (host::field::ContactId, 1).
+namespace contactField {
+constexpr std::int16_t Name = 2;
+constexpr std::int16_t Company = 3;
+} // namespace contactField
+
+// The contact table in the host's contact order: all contacts, or after LoadLookUpQuery the
+// contacts of that lookup (still in the host's order, whatever order the lookup has).
+class CmContactTable : public host::ContactTable {
+public:
+    explicit CmContactTable(std::shared_ptr<DatabaseAttachment> attachment);
+
+    void MoveFirst() override;
+    void MoveNext() override;
+    bool isEOF() override;
+    host::Value Data(std::int16_t field) override;
+    void LoadLookUpQuery(std::string path) override;
+
+private:
+    std::shared_ptr<DatabaseAttachment> m_attachment;
+    RecordCursor m_cursor;
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const
+        {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+    // The contacts held when restricted (looked up without copying each row's ID).
+    std::unordered_set<std::string, TextHash, std::equal_to<>> m_lookup;
+};
+
+} // namespace cmhost

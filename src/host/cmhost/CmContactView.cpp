@@ -1,0 +1,22 @@
+#include "host/cmhost/CmContactView.h"
+
+#include "host/cmhost/ContactIds.h"
+
+namespace cmhost {
+
+CmContactView::CmContactView(Session session, std::int64_t view)
+    : m_session(std::move(session)), m_view(view)
+{
+}
+
+void CmContactView::CreateLookup(std::string& ids)
+{
+    m_session.setViewContacts(m_view, ContactIds::split(ids));
+}
+
+void CmContactView::SetActiveTab(const std::string& tabName)
+{
+    m_session.setActiveTab(m_view, tabName);
+}
+
+} // namespace cmhost

@@ -1,0 +1,39 @@
+#include "host/cmhost/CmHostConnector.h"
+
+#include "host/Fault.h"
+#include "host/cmhost/CmApplication.h"
+#include "host/cmhost/CmDatabase.h"
+#include "host/cmhost/Session.h"
+
+namespace cmhost {
+
+namespace {
+
+Session runningSession(const std::filesystem::path& folder)
+{
+    Session session(folder);
+    if (!session.running()) {
+        throw host::Fault(host::Fault::HostNotRunning,
+                          "ActiveX component can't create object (the host cmhost is not running)");
+    }
+    return session;
+}
+
+} // namespace
+
+CmHostConnector::CmHostConnector(std::filesystem::path sessionFolder)
+    : m_sessionFolder(std::move(sessionFolder))
+{
+}
+
+std::shared_ptr<host::Application> CmHostConnector::createApplication()
+{
+    return std::make_shared<CmApplication>(runningSession(m_sessionFolder));
+}
+
+std::shared_ptr<host::Database> CmHostConnector::createDatabase()
+{
+    return std::make_shared<CmDatabase>(runningSession(m_sessionFolder));
+}
+
+} // namespace cmhost

@@ -1,0 +1,419 @@
+#include "host/cmhost/Session.h"
+
+#include "host/Fault.h"
+#include "host/cmhost/ContactIds.h"
+#include "host/cmhost/DatabaseSchema.h"
+#include "host/cmhost/SqliteConnection.h"
+#include "host/cmhost/SqliteTransaction.h"
+
+#include <cstdlib>
+#include <memory>
+#include <system_error>
+
+namespace cmhost {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int SessionVersion = 1;
+// Long enough for any other process's short transaction; the command line and Orvalen never hold
+// the session for longer than one call.
+constexpr int BusyTimeoutMilliseconds = 10000;
+
+constexpr const char* SchemaSql = R"sql(
+CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL) STRICT;
+CREATE TABLE IF NOT EXISTS host (
+    id INTEGER PRIMARY KEY CHECK (id = 1),
+    running INTEGER NOT NULL,
+    open_database TEXT,
+    lookup_all INTEGER NOT NULL
+) STRICT;
+CREATE TABLE IF NOT EXISTS lookup (pos INTEGER PRIMARY KEY, contact TEXT NOT NULL) STRICT;
+CREATE TABLE IF NOT EXISTS views (
+    view INTEGER PRIMARY KEY AUTOINCREMENT,
+    type TEXT NOT NULL,
+    active_tab TEXT
+) STRICT;
+CREATE TABLE IF NOT EXISTS view_contacts (
+    view INTEGER NOT NULL,
+    pos INTEGER NOT NULL,
+    contact TEXT NOT NULL,
+    PRIMARY KEY (view, pos)
+) STRICT, WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS commands (pos INTEGER PRIMARY KEY, number INTEGER NOT NULL) STRICT;
+INSERT OR IGNORE INTO host (id, running, open_database, lookup_all) VALUES (1, 0, NULL, 1);
+)sql";
+
+[[noreturn]] void hostCallFailed(const std::string& description)
+{
+    throw host::Fault(host::Fault::HostCallFailed, description);
+}
+
+std::int64_t singleNumber(SqliteConnection& db, std::string_view sql)
+{
+    auto statement = db.prepare(sql);
+    return statement.step() ? statement.int64(0) : 0;
+}
+
+void makeFolder(const fs::path& folder)
+{
+    std::error_code error;
+    if (fs::create_directories(folder, error))
+        fs::permissions(folder, fs::perms::owner_all, error);
+    if (error || !fs::is_directory(folder)) {
+        throw host::Fault(host::Fault::FileAccess,
+                          "Cannot create the host's session folder " + folder.string() + ": " +
+                              (error ? error.message() : "a file stands there"));
+    }
+}
+
+void makeSchema(SqliteConnection& db)
+{
+    {
+        auto mode = db.prepare("PRAGMA journal_mode = WAL");
+        mode.step();
+    }
+    SqliteTransaction transaction(db, SqliteTransaction::Kind::Immediate);
+    db.exec(SchemaSql);
+    if (singleNumber(db, "SELECT count(*) FROM schema_version") == 0) {
+        auto insert = db.prepare("INSERT INTO schema_version (version) VALUES (?)");
+        insert.bind(1, std::int64_t{SessionVersion});
+        insert.run();
+    }
+    transaction.commit();
+}
+
+void checkVersion(SqliteConnection& db)
+{
+    const auto version = singleNumber(db, "SELECT version FROM schema_version");
+    if (version != SessionVersion) {
+        hostCallFailed("The host session " + db.file().string() + " has version " +
+                       std::to_string(version) + "; this host reads version " +
+                       std::to_string(SessionVersion));
+    }
+}
+
+// Opens the session file; without `create`, gives nothing when there is none yet.
+std::unique_ptr<SqliteConnection> connect(const fs::path& folder, bool create)
+{
+    const fs::path file = folder / "session.sqlite";
+    if (!create && !fs::exists(fs::symlink_status(file)))
+        return nullptr;
+    if (create)
+        makeFolder(folder);
+    auto db = std::make_unique<SqliteConnection>(
+        file, create ? SqliteConnection::Mode::ReadWriteCreate : SqliteConnection::Mode::ReadWrite);
+    db->setBusyTimeout(BusyTimeoutMilliseconds);
+    const bool hasSchema = singleNumber(*db, "SELECT count(*) FROM sqlite_schema "
+                                             "WHERE type = 'table' AND name = 'schema_version'") == 1;
+    if (!hasSchema)
+        makeSchema(*db);
+    checkVersion(*db);
+    return db;
+}
+
+struct HostRow {
+    bool running = false;
+    std::optional<fs::path> openDatabase;
+    bool lookupAll = true;
+};
+
+HostRow readHost(SqliteConnection& db)
+{
+    auto select = db.prepare("SELECT running, open_database, lookup_all FROM host WHERE id = 1");
+    HostRow row;
+    if (!select.step())
+        return row;
+    row.running = select.int64(0) != 0;
+    if (!select.isNull(1))
+        row.openDatabase = fs::path(std::string(select.text(1)));
+    row.lookupAll = select.int64(2) != 0;
+    return row;
+}
+
+void requireRunning(const HostRow& row)
+{
+    if (!row.running)
+        hostCallFailed("The host is not running");
+}
+
+const fs::path& requireOpenDatabase(const HostRow& row)
+{
+    requireRunning(row);
+    if (!row.openDatabase)
+        hostCallFailed("No database is open in the host");
+    return *row.openDatabase;
+}
+
+void setHost(SqliteConnection& db, bool running, const std::optional<fs::path>& openDatabase)
+{
+    auto update = db.prepare(
+        "UPDATE host SET running = ?, open_database = ?, lookup_all = 1 WHERE id = 1");
+    update.bind(1, std::int64_t{running ? 1 : 0});
+    update.bind(2, openDatabase ? std::optional<std::string>(openDatabase->string())
+                                : std::optional<std::string>());
+    update.run();
+    db.exec("DELETE FROM lookup");
+}
+
+void forgetViewsAndCommands(SqliteConnection& db)
+{
+    db.exec("DELETE FROM view_contacts; DELETE FROM views; DELETE FROM commands;");
+}
+
+void storeLookup(SqliteConnection& db, const std::vector<std::string>& contactIds)
+{
+    db.exec("DELETE FROM lookup; UPDATE host SET lookup_all = 0 WHERE id = 1;");
+    auto insert = db.prepare("INSERT INTO lookup (pos, contact) VALUES (?, ?)");
+    std::int64_t pos = 0;
+    for (const auto& id : contactIds) {
+        insert.bind(1, ++pos);
+        insert.bind(2, std::string_view(id));
+        insert.run();
+    }
+}
+
+void checkContacts(const fs::path& database, const std::vector<std::string>& contactIds)
+{
+    const auto connection = DatabaseSchema::openForReading(database);
+    ContactIds::checkKnown(*connection, contactIds);
+}
+
+void requireView(SqliteConnection& db, std::int64_t view)
+{
+    auto find = db.prepare("SELECT 1 FROM views WHERE view = ?");
+    find.bind(1, view);
+    if (!find.step())
+        hostCallFailed("The contact view no longer exists in the host");
+}
+
+std::vector<std::string> storedLookup(SqliteConnection& db)
+{
+    std::vector<std::string> ids;
+    auto select = db.prepare("SELECT contact FROM lookup ORDER BY pos");
+    while (select.step())
+        ids.emplace_back(select.text(0));
+    return ids;
+}
+
+std::vector<ViewState> readViews(SqliteConnection& db)
+{
+    std::vector<ViewState> views;
+    auto selectViews = db.prepare("SELECT view, type, active_tab FROM views ORDER BY view");
+    auto selectContacts =
+        db.prepare("SELECT contact FROM view_contacts WHERE view = ? ORDER BY pos");
+    while (selectViews.step()) {
+        ViewState view;
+        view.type = selectViews.text(1);
+        if (!selectViews.isNull(2))
+            view.activeTab = std::string(selectViews.text(2));
+        selectContacts.bind(1, selectViews.int64(0));
+        while (selectContacts.step())
+            view.contacts.emplace_back(selectContacts.text(0));
+        selectContacts.reset();
+        views.push_back(std::move(view));
+    }
+    return views;
+}
+
+std::vector<int> readCommands(SqliteConnection& db)
+{
+    std::vector<int> commands;
+    auto select = db.prepare("SELECT number FROM commands ORDER BY pos");
+    while (select.step())
+        commands.push_back(static_cast<int>(select.int64(0)));
+    return commands;
+}
+
+fs::path environmentFolder(const char* name)
+{
+    const char* value = std::getenv(name);
+    if (!value || !*value)
+        return {};
+    fs::path folder(value);
+    // Relative values are to be ignored: they would depend on the current folder.
+    return folder.is_absolute() ? folder : fs::path();
+}
+
+} // namespace
+
+fs::path Session::defaultFolder()
+{
+    if (auto data = environmentFolder("XDG_DATA_HOME"); !data.empty())
+        return data / "cmhost";
+    if (auto home = environmentFolder("HOME"); !home.empty())
+        return home / ".local" / "share" / "cmhost";
+    if (auto local = environmentFolder("LOCALAPPDATA"); !local.empty())
+        return local / "cmhost";
+    throw host::Fault(host::Fault::FileAccess,
+                      "Cannot find the host's session folder: neither XDG_DATA_HOME nor HOME is set");
+}
+
+Session::Session(fs::path folder)
+    : m_folder(std::move(folder))
+{
+}
+
+fs::path Session::file() const
+{
+    return m_folder / "session.sqlite";
+}
+
+void Session::open(const fs::path& database)
+{
+    const fs::path absolute = fs::absolute(database).lexically_normal();
+    DatabaseSchema::openForReading(absolute); // a fault here changes nothing
+    auto db = connect(m_folder, true);
+    SqliteTransaction transaction(*db, SqliteTransaction::Kind::Immediate);
+    if (!readHost(*db).running)
+        forgetViewsAndCommands(*db);
+    setHost(*db, true, absolute);
+    transaction.commit();
+}
+
+void Session::close()
+{
+    auto db = connect(m_folder, true);
+    SqliteTransaction transaction(*db, SqliteTransaction::Kind::Immediate);
+    if (!readHost(*db).running)
+        forgetViewsAndCommands(*db);
+    setHost(*db, true, std::nullopt);
+    transaction.commit();
+}
+
+void Session::quit()
+{
+    auto db = connect(m_folder, true);
+    SqliteTransaction transaction(*db, SqliteTransaction::Kind::Immediate);
+    setHost(*db, false, std::nullopt);
+    forgetViewsAndCommands(*db);
+    transaction.commit();
+}
+
+void Session::setLookupAll()
+{
+    auto db = connect(m_folder, true);
+    SqliteTransaction transaction(*db, SqliteTransaction::Kind::Immediate);
+    requireOpenDatabase(readHost(*db));
+    db->exec("DELETE FROM lookup; UPDATE host SET lookup_all = 1 WHERE id = 1;");
+    transaction.commit();
+}
+
+void Session::setLookup(const std::vector<std::string>& contactIds)
+{
+    auto db = connect(m_folder, true);
+    SqliteTransaction transaction(*db, SqliteTransaction::Kind::Immediate);
+    checkContacts(requireOpenDatabase(readHost(*db)), contactIds);
+    storeLookup(*db, contactIds);
+    transaction.commit();
+}
+
+SessionState Session::state() const
+{
+    SessionState state;
+    auto db = connect(m_folder, false);
+    if (!db)
+        return state;
+    SqliteTransaction transaction(*db);
+    const HostRow host = readHost(*db);
+    state.running = host.running;
+    state.openDatabase = host.openDatabase;
+    if (host.openDatabase) {
+        state.currentLookup = host.lookupAll
+                                  ? ContactIds::all(*DatabaseSchema::openForReading(*host.openDatabase))
+                                  : storedLookup(*db);
+    }
+    state.views = readViews(*db);
+    state.commands = readCommands(*db);
+    transaction.commit();
+    return state;
+}
+
+bool Session::running() const
+{
+    auto db = connect(m_folder, false);
+    return db && readHost(*db).running;
+}
+
+std::optional<fs::path> Session::openDatabase() const
+{
+    auto db = connect(m_folder, false);
+    if (!db)
+        return std::nullopt;
+    return readHost(*db).openDatabase;
+}
+
+Lookup Session::currentLookup() const
+{
+    auto db = connect(m_folder, false);
+    if (!db)
+        hostCallFailed("The host is not running");
+    SqliteTransaction transaction(*db);
+    const HostRow host = readHost(*db);
+    requireOpenDatabase(host);
+    Lookup lookup = host.lookupAll ? Lookup::allContacts() : Lookup::of(storedLookup(*db));
+    transaction.commit();
+    return lookup;
+}
+
+std::int64_t Session::createView(const std::string& type)
+{
+    auto db = connect(m_folder, true);
+    SqliteTransaction transaction(*db, SqliteTransaction::Kind::Immediate);
+    requireRunning(readHost(*db));
+    auto insert = db->prepare("INSERT INTO views (type, active_tab) VALUES (?, NULL)");
+    insert.bind(1, std::string_view(type));
+    insert.run();
+    const std::int64_t view = singleNumber(*db, "SELECT last_insert_rowid()");
+    transaction.commit();
+    return view;
+}
+
+void Session::setViewContacts(std::int64_t view, const std::vector<std::string>& contactIds)
+{
+    auto db = connect(m_folder, true);
+    SqliteTransaction transaction(*db, SqliteTransaction::Kind::Immediate);
+    const fs::path database = requireOpenDatabase(readHost(*db));
+    requireView(*db, view);
+    checkContacts(database, contactIds);
+    auto remove = db->prepare("DELETE FROM view_contacts WHERE view = ?");
+    remove.bind(1, view);
+    remove.run();
+    auto insert = db->prepare("INSERT INTO view_contacts (view, pos, contact) VALUES (?, ?, ?)");
+    std::int64_t pos = 0;
+    for (const auto& id : contactIds) {
+        insert.bind(1, view);
+        insert.bind(2, ++pos);
+        insert.bind(3, std::string_view(id));
+        insert.run();
+    }
+    storeLookup(*db, contactIds);
+    transaction.commit();
+}
+
+void Session::setActiveTab(std::int64_t view, const std::string& tab)
+{
+    auto db = connect(m_folder, true);
+    SqliteTransaction transaction(*db, SqliteTransaction::Kind::Immediate);
+    requireRunning(readHost(*db));
+    requireView(*db, view);
+    auto update = db->prepare("UPDATE views SET active_tab = ? WHERE view = ?");
+    update.bind(1, std::string_view(tab));
+    update.bind(2, view);
+    update.run();
+    transaction.commit();
+}
+
+void Session::recordCommand(int number)
+{
+    auto db = connect(m_folder, true);
+    SqliteTransaction transaction(*db, SqliteTransaction::Kind::Immediate);
+    requireRunning(readHost(*db));
+    auto insert = db->prepare("INSERT INTO commands (number) VALUES (?)");
+    insert.bind(1, std::int64_t{number});
+    insert.run();
+    transaction.commit();
+}
+
+} // namespace cmhost

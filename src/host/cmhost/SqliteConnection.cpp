@@ -1,0 +1,109 @@
+#include "host/cmhost/SqliteConnection.h"
+
+#include "host/Fault.h"
+
+#include <sqlite3.h>
+
+namespace cmhost {
+
+namespace {
+
+bool isFileAccessError(int resultCode)
+{
+    switch (resultCode & 0xff) {
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_FULL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int openFlags(SqliteConnection::Mode mode)
+{
+    // No symlink at the database itself is followed: the host opens what the path names.
+    int flags = SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX;
+    switch (mode) {
+    case SqliteConnection::Mode::ReadOnly:
+        return flags | SQLITE_OPEN_READONLY;
+    case SqliteConnection::Mode::ReadWrite:
+        return flags | SQLITE_OPEN_READWRITE;
+    case SqliteConnection::Mode::ReadWriteCreate:
+        return flags | SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    }
+    return flags;
+}
+
+} // namespace
+
+void throwSqliteFault(int resultCode, const std::string& message, const std::filesystem::path& file,
+                      std::string_view action)
+{
+    std::string description = "Cannot ";
+    description += action;
+    description += " (" + file.string() + "): ";
+    if ((resultCode & 0xff) == SQLITE_NOTADB)
+        description += "the file is not an SQLite database";
+    else
+        description += message;
+    throw host::Fault(isFileAccessError(resultCode) ? host::Fault::FileAccess
+                                                    : host::Fault::HostCallFailed,
+                      description);
+}
+
+SqliteConnection::SqliteConnection(const std::filesystem::path& file, Mode mode,
+                                   const std::filesystem::path& shownAs)
+    : m_file(shownAs.empty() ? file : shownAs)
+{
+    const int rc = sqlite3_open_v2(file.string().c_str(), &m_db, openFlags(mode), nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string message = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        // Opening never leaves a half-made connection behind: any failure is the file's.
+        throw host::Fault(host::Fault::FileAccess,
+                          "Cannot open the database (" + m_file.string() + "): " + message);
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+}
+
+SqliteConnection::~SqliteConnection()
+{
+    // Every statement is finalized by its owner first; close_v2 copes with any left over.
+    sqlite3_close_v2(m_db);
+}
+
+void SqliteConnection::exec(std::string_view sql)
+{
+    const std::string text(sql);
+    const int rc = sqlite3_exec(m_db, text.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc, "update the database");
+}
+
+SqliteStatement SqliteConnection::prepare(std::string_view sql)
+{
+    sqlite3_stmt* statement = nullptr;
+    const int rc = sqlite3_prepare_v2(m_db, sql.data(), static_cast<int>(sql.size()), &statement,
+                                      nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc, "read the database");
+    return SqliteStatement(*this, statement);
+}
+
+void SqliteConnection::setBusyTimeout(int milliseconds)
+{
+    const int rc = sqlite3_busy_timeout(m_db, milliseconds);
+    if (rc != SQLITE_OK)
+        fail(rc, "set the busy timeout");
+}
+
+void SqliteConnection::fail(int resultCode, std::string_view action) const
+{
+    throwSqliteFault(resultCode, sqlite3_errmsg(m_db), m_file, action);
+}
+
+} // namespace cmhost

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "host/cmhost/SqliteStatement.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+
+namespace cmhost {
+
+// One SQLite connection (RAII). Every failure is a host::Fault: 75 when the file cannot be opened,
+// read or written, 440 for anything else. SQL text is always fixed by the program; outside values
+// reach SQLite only as bound parameters of a SqliteStatement.
+class SqliteConnection {
+public:
+    enum class Mode { ReadOnly, ReadWrite, ReadWriteCreate };
+
+    // `shownAs` names the file in fault descriptions (a file built under a temporary name is
+    // reported under the name it will have); empty means `file` itself.
+    SqliteConnection(const std::filesystem::path& file, Mode mode,
+                     const std::filesystem::path& shownAs = {});
+    ~SqliteConnection();
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+    // Runs fixed SQL (one or more statements without parameters).
+    void exec(std::string_view sql);
+    SqliteStatement prepare(std::string_view sql);
+    void setBusyTimeout(int milliseconds);
+
+    // The file as fault descriptions name it.
+    const std::filesystem::path& file() const { return m_file; }
+    sqlite3* handle() const { return m_db; }
+
+    // Throws the fault that SQLite's last error on this connection stands for; `action` says what
+    // was being done ("reading the sales table").
+    [[noreturn]] void fail(int resultCode, std::string_view action) const;
+
+private:
+    sqlite3* m_db = nullptr;
+    std::filesystem::path m_file;
+};
+
+// The fault for an SQLite result code, with SQLite's own message.
+[[noreturn]] void throwSqliteFault(int resultCode, const std::string& message,
+                                   const std::filesystem::path& file, std::string_view action);
+
+} // namespace cmhost
