@@ -11,6 +11,13 @@ RecordCursor::RecordCursor(std::shared_ptr<DatabaseAttachment> attachment, std::
 {
 }
 
+void RecordCursor::replaceStatement(std::string_view sql)
+{
+    m_attachment->requireAttached();
+    m_statement = m_attachment->connection->prepare(sql);
+    m_eof = true;
+}
+
 void RecordCursor::moveFirst()
 {
     m_attachment->requireAttached();

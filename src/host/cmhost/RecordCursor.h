@@ -21,6 +21,8 @@ public:
 
     // The statement, to bind its parameters before moveFirst.
     SqliteStatement& statement() { return m_statement; }
+    // Steps over another statement from now on; moveFirst starts it.
+    void replaceStatement(std::string_view sql);
     void setFilter(Filter filter) { m_filter = std::move(filter); }
 
     void moveFirst();

@@ -139,4 +139,13 @@ std::string_view SqliteStatement::text(int column) const
     return {data, static_cast<std::size_t>(sqlite3_column_bytes(m_statement, column))};
 }
 
+std::optional<std::string_view> SqliteStatement::optionalText(int column) const
+{
+    // SQLite gives a null pointer for NULL only; an empty text is "".
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    if (!data)
+        return std::nullopt;
+    return std::string_view{data, static_cast<std::size_t>(sqlite3_column_bytes(m_statement, column))};
+}
+
 } // namespace cmhost

@@ -42,6 +42,8 @@ public:
     std::int64_t int64(int column) const;
     double real(int column) const;
     std::string_view text(int column) const;
+    // Nothing for NULL (one call instead of isNull and text).
+    std::optional<std::string_view> optionalText(int column) const;
 
 private:
     const SqliteConnection* m_connection;
