@@ -1,0 +1,73 @@
+#include "DemoDatabase.h"
+
+#include "host/Fault.h"
+#include "host/cmhost/DatabaseFile.h"
+
+#include <system_error>
+
+namespace cmhost::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool holdsSample(const fs::path& file, const SampleParameters& parameters)
+{
+    try {
+        return SampleData::builtWith(DatabaseFile::readProperties(file), parameters);
+    } catch (const host::Fault&) {
+        return false; // not a readable sample database: build a new one
+    }
+}
+
+void removeIfPresent(const fs::path& file)
+{
+    std::error_code error;
+    fs::remove(file, error);
+    if (error)
+        throw host::Fault(host::Fault::FileAccess,
+                          "cannot remove " + file.string() + ": " + error.message());
+}
+
+} // namespace
+
+DemoDatabase::Outcome DemoDatabase::ensure(const fs::path& sessionFolder,
+                                           const SampleParameters& parameters)
+{
+    std::error_code error;
+    if (fs::create_directories(sessionFolder, error))
+        fs::permissions(sessionFolder, fs::perms::owner_all, error);
+    if (error)
+        throw host::Fault(host::Fault::FileAccess, "cannot create the folder "
+                                                       + sessionFolder.string() + ": "
+                                                       + error.message());
+
+    const fs::path file = fs::absolute(sessionFolder / FileName);
+    const bool exists = fs::exists(fs::symlink_status(file));
+    if (exists && holdsSample(file, parameters))
+        return {file, false};
+
+    const DatabaseContent content = SampleData::generate(parameters);
+    if (!exists) {
+        DatabaseFile::create(file, content);
+        return {file, true};
+    }
+    // A rebuild left unfinished by an earlier run is only ever this program's own file.
+    fs::path replacement = file;
+    replacement += ".rebuild";
+    removeIfPresent(replacement);
+    DatabaseFile::create(replacement, content);
+    // The old file's journal files must not be applied to the new database.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        fs::path journal = file;
+        journal += suffix;
+        removeIfPresent(journal);
+    }
+    fs::rename(replacement, file, error);
+    if (error)
+        throw host::Fault(host::Fault::FileAccess,
+                          "cannot replace " + file.string() + ": " + error.message());
+    return {file, true};
+}
+
+} // namespace cmhost::cli
