@@ -1,0 +1,35 @@
+#include "host/cmhost/CmHostConnector.h"
+#include "host/cmhost/Session.h"
+#include "startup/HostObjects.h"
+#include "startup/Main.h"
+#include "startup/ProgramEnd.h"
+#include "startup/SingleInstance.h"
+
+#include "orvalen/Version.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    // The title under which the settings store files the program's values and the user's data
+    // folder is named. No organisation: the data folder is Orvalen's own, not nested in another.
+    QCoreApplication::setApplicationName(QStringLiteral("Orvalen"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
+                                                .arg(orvalen::VersionMajor)
+                                                .arg(orvalen::VersionMinor)
+                                                .arg(orvalen::VersionPatch));
+    // Only the program's own end closes it, never the last window going.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    startup::setHostConnector(
+        std::make_shared<cmhost::CmHostConnector>(cmhost::Session::defaultFolder()));
+
+    // Held for the life of the process: a second start sees it taken.
+    startup::SingleInstance instance;
+    const std::unique_ptr<lookup::Form1> form = startup::Main(instance);
+    if (!form || startup::ProgramEnd::ended())
+        return startup::ProgramEnd::status().value_or(0);
+    const int result = QApplication::exec();
+    return startup::ProgramEnd::status().value_or(result);
+}
