@@ -13,6 +13,8 @@ struct ContactRecord {
     std::string id; // 12 printable ASCII characters, unique among contacts
     std::string name;
     std::string company;
+
+    friend bool operator==(const ContactRecord&, const ContactRecord&) = default;
 };
 
 // One sales/opportunity record. A field without a value reads back as the empty value.
@@ -27,6 +29,8 @@ struct SaleRecord {
     std::optional<double> units;
     std::optional<double> amount;
     std::optional<host::LocalDateTime> close;
+
+    friend bool operator==(const SaleRecord&, const SaleRecord&) = default;
 };
 
 // Everything a host database holds. Vector order is the host's table order.
@@ -38,6 +42,8 @@ struct DatabaseContent {
     std::vector<std::string> competitors;
     // Free-form facts about the database (the sample generator records its parameters here).
     std::vector<std::pair<std::string, std::string>> properties;
+
+    friend bool operator==(const DatabaseContent&, const DatabaseContent&) = default;
 };
 
 } // namespace cmhost

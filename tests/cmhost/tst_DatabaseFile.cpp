@@ -1,0 +1,197 @@
+#include "HostFixture.h"
+
+#include "host/cmhost/DatabaseFile.h"
+
+#include "TestMain.h"
+
+#include <sqlite3.h>
+
+using cmhost::DatabaseContent;
+using host::Fault;
+namespace DatabaseFile = cmhost::DatabaseFile;
+namespace fs = std::filesystem;
+
+namespace {
+
+void runSql(const fs::path& file, const char* sql)
+{
+    sqlite3* db = nullptr;
+    const bool ok = sqlite3_open(file.string().c_str(), &db) == SQLITE_OK &&
+                    sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    QVERIFY2(ok, sql);
+}
+
+std::vector<std::string> folderEntries(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+class TestDatabaseFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readsBackWhatWasCreated()
+    {
+        fixture::Folder folder;
+        const DatabaseContent content = fixture::sampleContent();
+        DatabaseFile::create(folder / "db.sqlite", content);
+        const DatabaseContent back = DatabaseFile::read(folder / "db.sqlite");
+        QCOMPARE(back.contacts, content.contacts);
+        QCOMPARE(back.sales, content.sales);
+        QCOMPARE(back.products, content.products);
+        QCOMPARE(back.types, content.types);
+        QVERIFY(back.competitors.empty());
+        QCOMPARE(back.properties, content.properties);
+    }
+
+    void emptyTextsAndMissingValuesStayApart()
+    {
+        fixture::Folder folder;
+        DatabaseContent content;
+        content.contacts = {{"C00000000001", "Ann", ""}};
+        cmhost::SaleRecord sale;
+        sale.id = "S00000000001";
+        sale.contact = "C00000000001";
+        sale.product = "";
+        sale.units = 0.0;
+        content.sales = {sale};
+        DatabaseFile::create(folder / "db.sqlite", content);
+        const auto back = DatabaseFile::read(folder / "db.sqlite").sales.at(0);
+        QCOMPARE(back.product, std::optional<std::string>(""));
+        QCOMPARE(back.type, std::optional<std::string>());
+        QCOMPARE(back.units, std::optional<double>(0.0));
+        QCOMPARE(back.amount, std::optional<double>());
+    }
+
+    void anEmptyDatabaseIsADatabase()
+    {
+        fixture::Folder folder;
+        DatabaseFile::create(folder / "empty.sqlite", {});
+        QVERIFY(DatabaseFile::read(folder / "empty.sqlite") == DatabaseContent());
+        QVERIFY(DatabaseFile::readProperties(folder / "empty.sqlite").empty());
+    }
+
+    void readsPropertiesAlone()
+    {
+        fixture::Folder folder;
+        const auto file = fixture::makeDatabase(folder / "db.sqlite");
+        const std::map<std::string, std::string> expected{{"contacts", "4"}, {"seed", "7"}};
+        QCOMPARE(DatabaseFile::readProperties(file), expected);
+    }
+
+    void refusesWhatAlreadyStandsThere_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("file") << "file";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("symlink to a file") << "symlink";
+        QTest::newRow("dangling symlink") << "dangling";
+    }
+
+    void refusesWhatAlreadyStandsThere()
+    {
+        QFETCH(QString, kind);
+        fixture::Folder folder;
+        const fs::path target = folder / "db.sqlite";
+        fixture::writeFile(folder / "other.txt", "precious");
+        if (kind == "file")
+            fixture::writeFile(target, "precious");
+        else if (kind == "folder")
+            fs::create_directory(target);
+        else if (kind == "symlink")
+            fs::create_symlink(folder / "other.txt", target);
+        else
+            fs::create_symlink(folder / "nowhere.sqlite", target);
+
+        EXPECT_FAULT_MENTIONING(Fault::FileAccess, "already exists",
+                                DatabaseFile::create(target, fixture::sampleContent()));
+        QCOMPARE(fixture::readFile(folder / "other.txt"), std::string("precious"));
+        QVERIFY(!fs::exists(folder / "nowhere.sqlite"));
+        if (kind == "file")
+            QCOMPARE(fixture::readFile(target), std::string("precious"));
+        QCOMPARE(folderEntries(folder.path()).size(), std::size_t(2));
+    }
+
+    void aFailedBuildLeavesNoFile_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("repeated contact ID") << "contact";
+        QTest::newRow("repeated sale ID") << "sale";
+        QTest::newRow("repeated property") << "property";
+    }
+
+    void aFailedBuildLeavesNoFile()
+    {
+        QFETCH(QString, fault);
+        fixture::Folder folder;
+        DatabaseContent content = fixture::sampleContent();
+        if (fault == "contact")
+            content.contacts.push_back(content.contacts.front());
+        else if (fault == "sale")
+            content.sales.push_back(content.sales.back());
+        else
+            content.properties.push_back({"seed", "8"});
+
+        EXPECT_FAULT(Fault::HostCallFailed, DatabaseFile::create(folder / "db.sqlite", content));
+        QVERIFY(folderEntries(folder.path()).empty());
+    }
+
+    void aMissingFolderIsAFileFault()
+    {
+        fixture::Folder folder;
+        EXPECT_FAULT(Fault::FileAccess,
+                     DatabaseFile::create(folder / "no" / "db.sqlite", fixture::sampleContent()));
+        QVERIFY(folderEntries(folder.path()).empty());
+    }
+
+    void readingWhatIsNotAHostDatabaseFails_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("text file") << "text";
+        QTest::newRow("empty file") << "empty";
+        QTest::newRow("another SQLite file") << "sqlite";
+    }
+
+    void readingWhatIsNotAHostDatabaseFails()
+    {
+        QFETCH(QString, kind);
+        fixture::Folder folder;
+        const fs::path file = folder / "x.sqlite";
+        if (kind == "text")
+            fixture::writeFile(file, "contacts: Ann, Bob\n" + std::string(2000, 'x'));
+        else if (kind == "empty")
+            fixture::writeFile(file, "");
+        else
+            runSql(file, "CREATE TABLE contacts (id TEXT)");
+
+        EXPECT_FAULT_MENTIONING(Fault::HostCallFailed, "not a cmhost database",
+                                DatabaseFile::read(file));
+        EXPECT_FAULT_MENTIONING(Fault::HostCallFailed, "not a cmhost database",
+                                DatabaseFile::readProperties(file));
+    }
+
+    void readingAnotherSchemaVersionFails()
+    {
+        fixture::Folder folder;
+        const auto file = fixture::makeDatabase(folder / "db.sqlite");
+        runSql(file, "UPDATE schema_version SET version = 2");
+        EXPECT_FAULT_MENTIONING(Fault::HostCallFailed, "schema version 2", DatabaseFile::read(file));
+    }
+
+    void readingAMissingFileIsAFileFault()
+    {
+        fixture::Folder folder;
+        EXPECT_FAULT(Fault::FileAccess, DatabaseFile::read(folder / "missing.sqlite"));
+        QVERIFY(!fs::exists(folder / "missing.sqlite"));
+    }
+};
+
+ORVALEN_TEST_GUILESS_MAIN(TestDatabaseFile)
+#include "tst_DatabaseFile.moc"
