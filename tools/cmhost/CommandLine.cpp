@@ -299,7 +299,7 @@ int CommandLine::create(const Arguments& arguments)
 
 int CommandLine::open(const Arguments& arguments)
 {
-    const fs::path file = fs::absolute(arguments.operands.front());
+    const fs::path file = fs::absolute(arguments.operands.front()).lexically_normal();
     Session(m_sessionFolder).open(file);
     m_out << "The host is running with " << file.string() << " open.\n";
     return Success;
