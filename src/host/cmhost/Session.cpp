@@ -105,6 +105,9 @@ std::unique_ptr<SqliteConnection> connect(const fs::path& folder, bool create)
     auto db = std::make_unique<SqliteConnection>(
         file, create ? SqliteConnection::Mode::ReadWriteCreate : SqliteConnection::Mode::ReadWrite);
     db->setBusyTimeout(BusyTimeoutMilliseconds);
+    // In WAL mode this still keeps the file consistent on a crash; only the last change may be
+    // lost on a power failure, which a session of a desktop host can afford.
+    db->exec("PRAGMA synchronous = NORMAL");
     const bool hasSchema = singleNumber(*db, "SELECT count(*) FROM sqlite_schema "
                                              "WHERE type = 'table' AND name = 'schema_version'") == 1;
     if (!hasSchema)
