@@ -150,6 +150,13 @@ private slots:
             several += count >= 3;
         QVERIFY(several > 50);
         QVERIFY(content.types.size() >= 4 && content.competitors.size() >= 5);
+        std::set<std::string> names, companies;
+        for (const auto& contact : content.contacts) {
+            names.insert(contact.name);
+            companies.insert(contact.company);
+        }
+        QCOMPARE(names.size(), content.contacts.size());
+        QVERIFY(companies.count("") && companies.size() > 50 && companies.size() < 150);
     }
 
     void recordsItsParameters_data()

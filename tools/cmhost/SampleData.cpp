@@ -16,7 +16,7 @@ namespace cmhost::cli {
 namespace {
 
 // Changed whenever the generator's output changes, so that older sample databases are rebuilt.
-constexpr std::string_view GeneratorVersion = "1";
+constexpr std::string_view GeneratorVersion = "2";
 
 constexpr std::array<std::string_view, 48> FirstNames{
     "Ann",    "Ben",     "Carla",  "David",  "Elena",  "Frank",  "Grace",  "Hugo",
@@ -161,28 +161,48 @@ SampleRandom stream(std::uint64_t seed, std::uint64_t streamNumber)
     return SampleRandom(mixer.next());
 }
 
+template <typename Item>
+void shuffle(SampleRandom& random, std::vector<Item>& items)
+{
+    for (std::size_t i = items.size() - 1; i > 0; --i)
+        std::swap(items[i], items[random.below(i + 1)]);
+}
+
 std::vector<std::string> companyNames(SampleRandom& random, std::uint64_t contacts)
 {
     std::vector<std::string> names;
     for (const auto stem : CompanyStems)
         for (const auto kind : CompanyKinds)
             names.push_back(std::string(stem) + " " + std::string(kind));
-    for (std::size_t i = names.size() - 1; i > 0; --i)
-        std::swap(names[i], names[random.below(i + 1)]);
+    shuffle(random, names);
     // About three people per customer company.
     names.resize(std::clamp<std::size_t>(std::size_t(contacts / 3), 1, names.size()));
+    return names;
+}
+
+// Every first and last name pair once, in a shuffled order: a few hundred contacts have no two
+// people of the same name, as a real team's would not (larger samples repeat the order).
+std::vector<std::string> personNames(SampleRandom& random)
+{
+    std::vector<std::string> names;
+    names.reserve(FirstNames.size() * LastNames.size());
+    for (const auto first : FirstNames)
+        for (const auto last : LastNames)
+            names.push_back(std::string(first) + " " + std::string(last));
+    shuffle(random, names);
     return names;
 }
 
 std::vector<ContactRecord> makeContacts(SampleRandom& random, std::uint64_t count)
 {
     const auto companies = companyNames(random, count);
+    const auto names = personNames(random);
     std::vector<ContactRecord> contacts;
     contacts.reserve(count);
     for (std::uint64_t i = 0; i < count; ++i) {
         ContactRecord contact;
         contact.id = recordId('C', i + 1);
-        contact.name = std::string(random.pick(FirstNames)) + " " + std::string(random.pick(LastNames));
+        contact.name = names[i % names.size()];
         // A few customers buy for themselves, not for a company.
         if (!random.chance(0.06))
             contact.company = random.pick(companies);
