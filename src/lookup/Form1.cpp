@@ -129,6 +129,10 @@ Form1::Form1(QWidget* parent)
     createControls();
     createMenu();
     setKeyboardOrder();
+    for (auto* option : optHave)
+        keepTabStopOnSelectedOption(option);
+    for (auto* option : optLookup)
+        keepTabStopOnSelectedOption(option);
     connectHandlers();
     // The window keeps the size of its client area and menu bar.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -219,6 +223,17 @@ void Form1::setKeyboardOrder()
                               optLookup[1], optLookup[2], cmdOK,         cmdCancel};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
+}
+
+// Tab stops once per option group, on its selected button, as in a dialog of the platform; the
+// arrow keys move the selection within the group.
+void Form1::keepTabStopOnSelectedOption(QRadioButton* option)
+{
+    const auto follow = [option](bool selected) {
+        option->setFocusPolicy(selected ? Qt::StrongFocus : Qt::ClickFocus);
+    };
+    follow(option->isChecked());
+    connect(option, &QRadioButton::toggled, this, startup::guarded(follow));
 }
 
 void Form1::connectHandlers()

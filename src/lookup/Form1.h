@@ -63,6 +63,7 @@ private:
     void createModeFrame();
     void createMenu();
     void setKeyboardOrder();
+    void keepTabStopOnSelectedOption(QRadioButton* option);
     void connectHandlers();
 
     void Form_Unload();
