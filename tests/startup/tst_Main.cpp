@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QPushButton>
+#include <QSettings>
 
 #include <optional>
 #include <vector>
@@ -190,6 +191,37 @@ private slots:
         const std::unique_ptr<lookup::Form1> form = Main(instance);
         verifyFault(form, 429);
         QVERIFY(!QFile::exists(settingsFolder()));
+    }
+
+    // As main() runs it: the real program end leaves the event loop with status 0 once the
+    // dialog's close box is used, with the host objects released and the settings stored.
+    void cancelLeavesTheEventLoop()
+    {
+        ProgramEnd::setHandler(nullptr);
+        conditions::conditionSet().strCondField = {"", "Units"};
+        SingleInstance instance;
+        const std::unique_ptr<lookup::Form1> form = Main(instance);
+        QVERIFY(form != nullptr);
+        QTimer::singleShot(0, form.get(), [&form] { form->close(); });
+        // Should the end never come, leave with a status that no end gives, rather than hang.
+        constexpr int NeverEnded = 99;
+        QTimer safety;
+        safety.setSingleShot(true);
+        connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(NeverEnded); });
+        safety.start(30000);
+        const int result = QCoreApplication::exec();
+
+        QCOMPARE(result, 0);
+        QCOMPARE(ProgramEnd::status(), std::optional<int>(0));
+        QVERIFY(nothingStayedOnScreen());
+        QVERIFY(!hostObjects().objApp && !hostObjects().objViews && !hostObjects().objDB);
+        QVERIFY(m_boxes.empty());
+        QSettings settings(settingsFolder() + "/Orvalen.conf", QSettings::IniFormat);
+        QVERIFY(settings.contains("Settings/Cond0"));
+        QCOMPARE(settings.value("Settings/Cond0").toString(), QString());
+        QCOMPARE(settings.value("Settings/Cond1").toString(), QString("Units"));
+        // The host's saved lookup stays after the end.
+        QVERIFY(QFile::exists(savedLookupFile()));
     }
 
     // The dialog's end stores the settings; a store that cannot be written ends the program as a
