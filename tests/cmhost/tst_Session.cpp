@@ -91,6 +91,16 @@ private slots:
         QCOMPARE(session.openDatabase(), std::optional<fs::path>(folder / "db.sqlite"));
     }
 
+    void aDatabaseCanBeOpenedThroughASymlink()
+    {
+        fixture::Folder folder;
+        fixture::makeDatabase(folder / "db.sqlite");
+        fs::create_symlink(folder / "db.sqlite", folder / "link.sqlite");
+        Session session(folder / "cmhost");
+        session.open(folder / "link.sqlite");
+        QCOMPARE(session.state().currentLookup, fixture::sampleContactIds());
+    }
+
     void closeLeavesTheHostRunningWithoutADatabase()
     {
         fixture::Folder folder;

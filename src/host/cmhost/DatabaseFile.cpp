@@ -176,10 +176,8 @@ void publish(const fs::path& built, const fs::path& file)
 {
     std::error_code error;
     fs::create_hard_link(built, file, error);
-    if (!error) {
-        fs::remove(built, error);
-        return;
-    }
+    if (!error)
+        return; // the temporary name goes with the TemporaryFile
     if (error == std::errc::file_exists)
         alreadyExists(file);
     // A file system without hard links: the name was free a moment ago, so rename.
@@ -202,7 +200,6 @@ void create(const fs::path& file, const DatabaseContent& content)
     building.closeStream(); // SQLite opens the file itself
     build(building.path(), file, content);
     publish(building.path(), file);
-    building.release();
 }
 
 DatabaseContent read(const fs::path& file)

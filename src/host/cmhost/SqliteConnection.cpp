@@ -24,15 +24,15 @@ bool isFileAccessError(int resultCode)
 
 int openFlags(SqliteConnection::Mode mode)
 {
-    // No symlink at the database itself is followed: the host opens what the path names.
-    int flags = SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX;
+    const int flags = SQLITE_OPEN_NOMUTEX; // each connection serves one thread
     switch (mode) {
     case SqliteConnection::Mode::ReadOnly:
         return flags | SQLITE_OPEN_READONLY;
     case SqliteConnection::Mode::ReadWrite:
-        return flags | SQLITE_OPEN_READWRITE;
+        // What the host writes, it writes to the file the path names, never through a symlink.
+        return flags | SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW;
     case SqliteConnection::Mode::ReadWriteCreate:
-        return flags | SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        return flags | SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
     }
     return flags;
 }

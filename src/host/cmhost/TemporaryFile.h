@@ -7,7 +7,7 @@
 namespace cmhost {
 
 // A new file beside `target`, created exclusively under a name nobody else uses (so no symlink or
-// file standing there is ever written through), removed again unless release() is called. Faults
+// file standing there is ever written through), removed again unless replace() moved it. Faults
 // are 75 (file access).
 class TemporaryFile {
 public:
@@ -25,8 +25,6 @@ public:
     // Moves the file onto `target`, replacing a file or symlink that stands there (never the file
     // a symlink points to). A folder at `target` is a fault.
     void replace(const std::filesystem::path& target);
-    // Keeps the file (it has been renamed or linked elsewhere).
-    void release() { m_released = true; }
 
 private:
     [[noreturn]] void fail(const std::string& what) const;
