@@ -189,11 +189,20 @@ private slots:
         QCOMPARE(kept.readAll(), QByteArray("keep me"));
     }
 
+    void reportsDataThatCannotBeRead_data()
+    {
+        QTest::addColumn<QString>("data");
+        QTest::newRow("missing") << "data.json";
+        QTest::newRow("a folder") << "folder";
+    }
+
     void reportsDataThatCannotBeRead()
     {
-        const auto run = create();
+        QFETCH(QString, data);
+        QVERIFY(QDir(m_folder->path()).mkdir("folder"));
+        const auto run = runCmhost({"create", path("db.sqlite"), "--from", path(data)});
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.err.contains("cannot read"), qPrintable(run.err));
+        QVERIFY2(run.err.startsWith("cmhost: cannot read " + path(data)), qPrintable(run.err));
         QVERIFY(filesInFolder().isEmpty());
     }
 };

@@ -15,7 +15,6 @@
 #include <optional>
 #include <ostream>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 #include <string_view>
 
@@ -72,13 +71,21 @@ std::string plural(std::size_t count, const char* one, const char* many)
 
 std::string readWholeFile(const fs::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    if (in)
-        text << in.rdbuf();
-    if (!in || in.bad())
+    std::error_code error;
+    if (!fs::is_regular_file(file, error))
+        throw FileProblem("cannot read " + file.string() + ": "
+                          + (error ? error.message() : std::string("not a file")));
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    std::string text;
+    if (in && in.tellg() >= 0) {
+        // One buffer of the file's size: data files of a million records are large.
+        text.resize(std::size_t(in.tellg()));
+        in.seekg(0);
+        in.read(text.data(), std::streamsize(text.size()));
+    }
+    if (!in)
         throw FileProblem("cannot read " + file.string());
-    return text.str();
+    return text;
 }
 
 } // namespace
