@@ -20,7 +20,8 @@ std::string currentContactId(host::ContactTable& contacts)
     return contacts.Data(host::field::ContactId).toText();
 }
 
-conditions::IdString addSavedContacts(conditions::IdString& contactIds, host::ContactTable& contacts)
+conditions::IdString addSavedContacts(conditions::IdString& contactIds,
+                                      host::ContactTable& contacts)
 {
     while (!contacts.isEOF()) {
         contactIds.add(currentContactId(contacts));

@@ -6,6 +6,7 @@
 #include "lookup/ClickableLabel.h"
 #include "lookup/CollectContactsWithSales.h"
 #include "lookup/CombineWithCurrentLookup.h"
+#include "lookup/FormControls.h"
 #include "lookup/Twips.h"
 #include "lookup/dlgAbout.h"
 #include "startup/ConditionSettings.h"
@@ -54,65 +55,6 @@ Object& held(const std::shared_ptr<Object>& object)
     return *object;
 }
 
-QString withoutAccessKey(QString caption)
-{
-    return caption.remove(QLatin1Char('&'));
-}
-
-QWidget* separatorLine(const QString& name, QColor colour, int top, QWidget* parent)
-{
-    auto* line = new QWidget(parent);
-    line->setObjectName(name);
-    line->setGeometry(0, twips(top), twips(SeparatorLength), 1);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, colour);
-    line->setPalette(palette);
-    line->setAutoFillBackground(true);
-    return line;
-}
-
-QGroupBox* frame(const QString& title, const QString& name, QRect place, QWidget* parent)
-{
-    auto* box = new QGroupBox(title, parent);
-    box->setObjectName(name);
-    box->setGeometry(place);
-    box->setAccessibleName(title);
-    return box;
-}
-
-// Drawn without a caption: its text is the label beside it, which also names it for screen readers.
-QRadioButton* optionButton(const QString& name, QRect place, QWidget* frame)
-{
-    auto* button = new QRadioButton(frame);
-    button->setObjectName(name);
-    button->setGeometry(place);
-    return button;
-}
-
-ClickableLabel* optionLabel(const QString& text, const QString& name, QRect place,
-                            QRadioButton* option, QWidget* frame)
-{
-    auto* label = new ClickableLabel(text, frame);
-    label->setObjectName(name);
-    label->setGeometry(place);
-    label->setAccessibleName(text);
-    option->setAccessibleName(text);
-    return label;
-}
-
-// No button of the main dialog is a default button: Enter starts nothing.
-QPushButton* commandButton(const QString& caption, const QString& name, QRect place,
-                           QWidget* parent)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setGeometry(place);
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    button->setAccessibleName(withoutAccessKey(caption));
-    return button;
-}
-
 } // namespace
 
 Form1::Form1(QWidget* parent)
@@ -147,40 +89,44 @@ void Form1::createControls()
     client->setFixedSize(twips(ClientWidth), twips(ClientHeight));
     setCentralWidget(client);
 
-    Line1[0] = separatorLine(QStringLiteral("Line1_0"), QColor(128, 128, 128), 0, client);
-    Line1[1] = separatorLine(QStringLiteral("Line1_1"), Qt::white, 10, client);
+    // The etched separator along the top, under the menu bar.
+    Line1[0] = controls::line(QStringLiteral("Line1_0"), QColor(128, 128, 128),
+                              twipsRect(0, 0, SeparatorLength, 0), client);
+    Line1[1] = controls::line(QStringLiteral("Line1_1"), Qt::white,
+                              twipsRect(0, 10, SeparatorLength, 0), client);
 
     createTypeFrame();
     createModeFrame();
 
-    cmdOK = commandButton(QStringLiteral("&OK"), QStringLiteral("cmdOK"),
-                          twipsRect(1320, 3960, 1095, 375), client);
-    cmdCancel = commandButton(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"),
-                              twipsRect(2520, 3960, 1095, 375), client);
+    cmdOK = controls::commandButton(QStringLiteral("&OK"), QStringLiteral("cmdOK"),
+                                    twipsRect(1320, 3960, 1095, 375), client);
+    cmdCancel = controls::commandButton(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"),
+                                        twipsRect(2520, 3960, 1095, 375), client);
 
-    lblMoreAt = new QLabel(QStringLiteral("More at orvalen.example.org"), client);
-    lblMoreAt->setObjectName(QStringLiteral("lblMoreAt"));
-    lblMoreAt->setTextFormat(Qt::PlainText);
-    lblMoreAt->setGeometry(twipsRect(1560, 4440, 2355, 255));
-    lblMoreAt->setAccessibleName(lblMoreAt->text());
+    lblMoreAt =
+        controls::plainLabel(QStringLiteral("More at orvalen.example.org"),
+                             QStringLiteral("lblMoreAt"), twipsRect(1560, 4440, 2355, 255), client);
 }
 
 void Form1::createTypeFrame()
 {
-    Frame1 = frame(QStringLiteral("Define the type of lookup :"), QStringLiteral("Frame1"),
-                   twipsRect(240, 240, 3375, 1815), centralWidget());
-    optHave[0] = optionButton(QStringLiteral("optHave0"), twipsRect(120, 360, 255, 255), Frame1);
-    Label1[0] = optionLabel(QStringLiteral("Contacts with Sales/Opportunities"),
-                            QStringLiteral("Label1_0"), twipsRect(480, 375, 2775, 240), optHave[0],
-                            Frame1);
-    optHave[1] = optionButton(QStringLiteral("optHave1"), twipsRect(120, 720, 255, 255), Frame1);
-    Label1[1] = optionLabel(QStringLiteral("Contacts with Sales/Opportunities that meet certain "
-                                           "conditions"),
-                            QStringLiteral("Label1_1"), twipsRect(480, 750, 2655, 405), optHave[1],
-                            Frame1);
+    Frame1 =
+        controls::frame(QStringLiteral("Define the type of lookup :"), QStringLiteral("Frame1"),
+                        twipsRect(240, 240, 3375, 1815), centralWidget());
+    optHave[0] =
+        controls::optionButton(QStringLiteral("optHave0"), twipsRect(120, 360, 255, 255), Frame1);
+    Label1[0] = controls::optionLabel(QStringLiteral("Contacts with Sales/Opportunities"),
+                                      QStringLiteral("Label1_0"), twipsRect(480, 375, 2775, 240),
+                                      optHave[0], Frame1);
+    optHave[1] =
+        controls::optionButton(QStringLiteral("optHave1"), twipsRect(120, 720, 255, 255), Frame1);
+    Label1[1] = controls::optionLabel(
+        QStringLiteral("Contacts with Sales/Opportunities that meet certain conditions"),
+        QStringLiteral("Label1_1"), twipsRect(480, 750, 2655, 405), optHave[1], Frame1);
     Label1[1]->setWordWrap(true);
-    cmdConditions = commandButton(QStringLiteral("Conditions..."), QStringLiteral("cmdConditions"),
-                                  twipsRect(1800, 1320, 1215, 255), Frame1);
+    cmdConditions =
+        controls::commandButton(QStringLiteral("Conditions..."), QStringLiteral("cmdConditions"),
+                                twipsRect(1800, 1320, 1215, 255), Frame1);
 
     optHave[0]->setChecked(true);
     cmdConditions->setEnabled(false);
@@ -188,8 +134,8 @@ void Form1::createTypeFrame()
 
 void Form1::createModeFrame()
 {
-    Frame4 = frame(QStringLiteral("For the current lookup :"), QStringLiteral("Frame4"),
-                   twipsRect(840, 2280, 2175, 1420), centralWidget());
+    Frame4 = controls::frame(QStringLiteral("For the current lookup :"), QStringLiteral("Frame4"),
+                             twipsRect(840, 2280, 2175, 1420), centralWidget());
     const struct {
         const char* caption;
         QRect option;
@@ -200,10 +146,11 @@ void Form1::createModeFrame()
         {"Narrow lookup", twipsRect(240, 1020, 255, 255), twipsRect(540, 1020, 1335, 255)},
     };
     for (int i = 0; i < 3; ++i) {
-        optLookup[i] = optionButton(QStringLiteral("optLookup%1").arg(i), places[i].option, Frame4);
-        Label4[i] = optionLabel(QString::fromLatin1(places[i].caption),
-                                QStringLiteral("Label4_%1").arg(i), places[i].label, optLookup[i],
-                                Frame4);
+        optLookup[i] =
+            controls::optionButton(QStringLiteral("optLookup%1").arg(i), places[i].option, Frame4);
+        Label4[i] = controls::optionLabel(QString::fromLatin1(places[i].caption),
+                                          QStringLiteral("Label4_%1").arg(i), places[i].label,
+                                          optLookup[i], Frame4);
     }
     optLookup[0]->setChecked(true);
 }
@@ -268,8 +215,8 @@ void Form1::Form_Load()
     objects.objDB->OpenEx("");
     objects.objListTable = objects.objDB->ListTable();
     objects.objContacts = objects.objDB->Contact();
-    held(objects.objApp).SaveCurrentLookup(
-        QFile::encodeName(startup::SavedLookupFile::path()).toStdString());
+    held(objects.objApp)
+        .SaveCurrentLookup(QFile::encodeName(startup::SavedLookupFile::path()).toStdString());
     startup::unloadSplash();
 
     adjustSize();

@@ -91,7 +91,10 @@ public:
     }
 
 private:
-    cmhost::CmHostConnector connector() const { return cmhost::CmHostConnector(root() / "session"); }
+    cmhost::CmHostConnector connector() const
+    {
+        return cmhost::CmHostConnector(root() / "session");
+    }
 
     QTemporaryDir m_folder;
 };
@@ -196,14 +199,14 @@ private slots:
         IdString contactIds = idString({R, P});
 
         QVERIFY(!fs::exists(host.savedLookupPath()));
-        IdString result = lookup::CombineWithCurrentLookup(contactIds, LookupMode::Replace,
-                                                           *contacts, host.savedLookupPath().string());
+        const std::string path = host.savedLookupPath().string();
+        IdString result =
+            lookup::CombineWithCurrentLookup(contactIds, LookupMode::Replace, *contacts, path);
         QCOMPARE(result.ids(), (Ids{R, P}));
         QVERIFY(!fs::exists(host.savedLookupPath()));
 
         std::ofstream(host.savedLookupPath()) << "not a lookup\n";
-        result = lookup::CombineWithCurrentLookup(contactIds, LookupMode::Replace, *contacts,
-                                                  host.savedLookupPath().string());
+        result = lookup::CombineWithCurrentLookup(contactIds, LookupMode::Replace, *contacts, path);
         QCOMPARE(result.ids(), (Ids{R, P}));
         QCOMPARE(contactIds.ids(), (Ids{R, P}));
         std::ifstream file(host.savedLookupPath());

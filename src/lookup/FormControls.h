@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+namespace lookup {
+
+class ClickableLabel;
+
+// The kinds of control the dialogs are built from, each placed at its rectangle (see Twips.h) in
+// its container, named by objectName, and given a name for screen readers.
+namespace controls {
+
+// One line of an etched separator: a strip one pixel high.
+QWidget* line(const QString& name, QColor colour, QRect place, QWidget* parent);
+
+// A frame: option buttons inside one frame form one group.
+QGroupBox* frame(const QString& title, const QString& name, QRect place, QWidget* parent);
+
+// An option button drawn without a caption: its text is the label beside it (optionLabel).
+QRadioButton* optionButton(const QString& name, QRect place, QWidget* frame);
+
+// The caption of `option`: a click on it selects the option (the caller connects that), and
+// screen readers call the option by it.
+ClickableLabel* optionLabel(const QString& text, const QString& name, QRect place,
+                            QRadioButton* option, QWidget* frame);
+
+// A button that is never a default button, so that Enter does not press it. "&" in the caption
+// marks its access key.
+QPushButton* commandButton(const QString& caption, const QString& name, QRect place,
+                           QWidget* parent);
+
+// A label showing `text` as it stands, never as markup.
+QLabel* plainLabel(const QString& text, const QString& name, QRect place, QWidget* parent);
+
+} // namespace controls
+
+} // namespace lookup

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "CursorProbe.h"
+
+#include "host/RecordingHost.h"
+#include "host/cmhost/DatabaseContent.h"
+#include "host/cmhost/SessionState.h"
+#include "lookup/Form1.h"
+#include "startup/MessageBoxes.h"
+
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using Ids = std::vector<std::string>;
+
+namespace sample {
+
+inline const std::string P = "PPPPPP000001";
+inline const std::string Q = "QQQQQQ000002";
+inline const std::string R = "RRRRRR000003";
+inline const std::string S = "SSSSSS000004";
+
+// Contacts P, Q, R and S in this table order; sales records of P, Q, P and R (S has none) unless
+// the table is to be empty.
+cmhost::DatabaseContent content(bool withSales = true);
+
+} // namespace sample
+
+QString settingsValue(const QString& key);
+void storeSettings(const QString& cond0, const QString& cond1);
+
+// The calls of a run without the lines of the sales-table scan.
+host::CallLog withoutSalesScan(const host::CallLog& calls);
+// How every way out releases the host objects when no view was made.
+extern const host::CallLog ReleaseAndEnd;
+
+// The main dialog against a real stand-in host in a temporary folder, with every way out and
+// every message box recorded instead of shown. init() and cleanup() run around each test.
+class Form1Fixture {
+public:
+    void init();
+    void cleanup();
+
+    // A running host with the database open and `currentLookup` as its lookup (all contacts when
+    // nothing is given); the program attached to it as the start-up does; the dialog loaded.
+    // `beforeLoad` runs just before the load.
+    void start(const cmhost::DatabaseContent& content, const std::optional<Ids>& currentLookup,
+               const std::function<void()>& beforeLoad = {});
+
+    lookup::Form1& form() const { return *m_form; }
+    template <typename Widget = QWidget>
+    Widget* control(const QString& name) const
+    {
+        auto* widget = m_form->findChild<Widget*>(name);
+        if (widget == nullptr)
+            throw std::runtime_error("no control " + name.toStdString());
+        return widget;
+    }
+
+    void click(const QString& name) const;
+    void activate() const;
+    // Steps of option sequences: a control's name to click, or the condition editor closing with
+    // a first condition stored ("editorDone") or cancelled ("editorCancel").
+    void perform(const QString& step);
+
+    cmhost::SessionState hostState() const;
+    QString savedLookupPath() const;
+    host::CallLog calls() const { return m_recording->calls(); }
+    void clearCalls() { m_recording->clear(); }
+    const QList<bool>& busyAtSales() const { return m_probe->busyAtSales(); }
+    const QList<startup::MessageBoxRequest>& boxes() const { return m_boxes; }
+    const QList<bool>& formVisibleAtBox() const { return m_formVisibleAtBox; }
+    const QList<int>& ends() const { return m_ends; }
+
+    // Host objects released, the program ended once with status 0, the dialog gone, the cursor
+    // back.
+    void verifyReleasedAndEnded() const;
+
+private:
+    std::filesystem::path root() const;
+    std::filesystem::path sessionFolder() const;
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<lookup::Form1> m_form;
+    std::shared_ptr<host::RecordingHost> m_recording;
+    std::shared_ptr<CursorProbe> m_probe;
+    QList<startup::MessageBoxRequest> m_boxes;
+    QList<bool> m_formVisibleAtBox;
+    QList<int> m_ends;
+    bool m_editorStoresCondition = false;
+};

@@ -1,0 +1,224 @@
+#include "Form1Fixture.h"
+
+#include "lookup/Form1.h"
+
+#include "TestMain.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QRadioButton>
+
+using namespace sample;
+
+Q_DECLARE_METATYPE(Ids)
+
+// The run of OK and the ways out of the main dialog, against a real stand-in host.
+class TestForm1Run : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { f.init(); }
+    void cleanup() { f.cleanup(); }
+
+    void allContactsLookup_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("storedCond0");
+        QTest::newRow("untouched dialog") << QStringList{} << QString();
+        QTest::newRow("conditions defined, then all contacts chosen")
+            << QStringList{"Label1_1", "editorDone", "optHave0"} << QStringLiteral("Products");
+    }
+
+    // Records of P, Q, P and R: the host shows P, Q and R on the Sales/Opportunities tab.
+    void allContactsLookup()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, storedCond0);
+        storeSettings(QStringLiteral("Types"), QStringLiteral("Units"));
+        f.start(sample::content(), Ids{S});
+        for (const auto& step : steps)
+            f.perform(step);
+
+        f.click(QStringLiteral("cmdOK"));
+
+        const auto state = f.hostState();
+        QCOMPARE(state.views.size(), std::size_t(1));
+        QCOMPARE(state.views[0].type, std::string("CV"));
+        QCOMPARE(state.views[0].contacts, (Ids{P, Q, R}));
+        QCOMPARE(state.views[0].activeTab, std::optional<std::string>("Sales/Opportunities"));
+        QCOMPARE(state.commands, std::vector<int>{701});
+        QCOMPARE(state.currentLookup, (Ids{P, Q, R}));
+        QVERIFY(f.boxes().isEmpty());
+        f.verifyReleasedAndEnded();
+        QCOMPARE(f.busyAtSales(), QList<bool>{true});
+
+        // Replace asks nothing of the contact table; the release follows the view.
+        const std::string savedLookupPath = QFile::encodeName(f.savedLookupPath()).toStdString();
+        host::CallLog expected{
+            "HostConnector.createDatabase()",
+            "Database.OpenEx(\"\")",
+            "Database.ListTable()",
+            "Database.Contact()",
+            "Application.SaveCurrentLookup(" + host::RecordingHost::quoted(savedLookupPath) + ")",
+            "Database.sales()",
+            "Application.Command(701)",
+            "ViewCollection.Create(\"CV\", 1)",
+            "ContactView.CreateLookup(\"" + P + Q + R + "\")",
+            "ContactView.SetActiveTab(\"Sales/Opportunities\")",
+            "ContactView.Release()",
+        };
+        expected.insert(expected.end(), ReleaseAndEnd.begin(), ReleaseAndEnd.end());
+        QCOMPARE(withoutSalesScan(f.calls()), expected);
+        QCOMPARE(settingsValue(QStringLiteral("Cond0")), storedCond0);
+        QCOMPARE(settingsValue(QStringLiteral("Cond1")), QStringLiteral("Units"));
+        // The saved lookup stays for the next start to write again.
+        QVERIFY(QFile::exists(f.savedLookupPath()));
+    }
+
+    void combinesWithTheLookupCurrentAtStart_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<Ids>("expected");
+        // Found P, Q, R; current lookup S, Q; the host's order P, Q, R, S.
+        QTest::newRow("replace") << 0 << Ids{P, Q, R};
+        QTest::newRow("add") << 1 << Ids{P, Q, R, S};
+        QTest::newRow("narrow") << 2 << Ids{Q};
+    }
+
+    void combinesWithTheLookupCurrentAtStart()
+    {
+        QFETCH(int, mode);
+        QFETCH(Ids, expected);
+        f.start(sample::content(), Ids{S, Q});
+        // The mode is chosen by its label; the options of the other frame stay as they are.
+        f.click(QStringLiteral("Label4_%1").arg((mode + 1) % 3));
+        f.click(QStringLiteral("Label4_%1").arg(mode));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(f.control<QRadioButton>(QStringLiteral("optLookup%1").arg(i))->isChecked(),
+                     i == mode);
+        QVERIFY(f.control<QRadioButton>(QStringLiteral("optHave0"))->isChecked());
+        QCOMPARE(int(f.form().GetLookupMode()), mode);
+
+        f.click(QStringLiteral("cmdOK"));
+
+        const auto state = f.hostState();
+        QCOMPARE(state.views.size(), std::size_t(1));
+        QCOMPARE(state.views[0].contacts, expected);
+        f.verifyReleasedAndEnded();
+    }
+
+    // A file left by an earlier run is written anew at start: Add combines with the lookup that
+    // is current now.
+    void staleSavedLookupIsReplacedAtStart()
+    {
+        f.start(sample::content(), Ids{S}, [this] {
+            QFile stale(f.savedLookupPath());
+            QVERIFY(stale.open(QIODevice::WriteOnly));
+            stale.write("left over from an earlier run\n");
+        });
+        f.click(QStringLiteral("Label4_1"));
+        f.click(QStringLiteral("cmdOK"));
+
+        const auto state = f.hostState();
+        QCOMPARE(state.views.size(), std::size_t(1));
+        QCOMPARE(state.views[0].contacts, (Ids{P, Q, R, S}));
+        f.verifyReleasedAndEnded();
+    }
+
+    void replaceNeedsNoSavedLookup()
+    {
+        f.start(sample::content(), Ids{S});
+        QVERIFY(QFile::remove(f.savedLookupPath()));
+        f.click(QStringLiteral("cmdOK"));
+
+        QCOMPARE(f.hostState().views.at(0).contacts, (Ids{P, Q, R}));
+        f.verifyReleasedAndEnded();
+    }
+
+    // A host call that fails ends the program through the fault report; the busy cursor goes.
+    void addWithoutTheSavedLookupIsAFault()
+    {
+        f.start(sample::content(), Ids{S});
+        QVERIFY(QFile::remove(f.savedLookupPath()));
+        f.click(QStringLiteral("Label4_1"));
+        f.click(QStringLiteral("cmdOK"));
+
+        QCOMPARE(f.boxes().size(), 1);
+        QVERIFY2(f.boxes()[0].text.startsWith(QStringLiteral("Run-time error '75':\n\n")),
+                 qPrintable(f.boxes()[0].text));
+        QCOMPARE(f.ends(), QList<int>{1});
+        QVERIFY(f.hostState().views.empty());
+        QCOMPARE(f.busyAtSales(), QList<bool>{true});
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    void emptySalesTableReportsNoRecords()
+    {
+        f.start(sample::content(false), Ids{S});
+        f.click(QStringLiteral("cmdOK"));
+
+        QCOMPARE(f.boxes().size(), 1);
+        QCOMPARE(f.boxes()[0].text,
+                 QStringLiteral("No records were found that match the specified criteria."));
+        QCOMPARE(f.boxes()[0].title, QStringLiteral("Orvalen"));
+        QCOMPARE(f.boxes()[0].icon, QMessageBox::Information);
+        QCOMPARE(f.boxes()[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(f.formVisibleAtBox(), QList<bool>{false});
+        const auto state = f.hostState();
+        QVERIFY(state.views.empty());
+        QVERIFY(state.commands.empty());
+        QCOMPARE(state.currentLookup, Ids{S});
+        f.verifyReleasedAndEnded();
+        const host::CallLog runCalls = withoutSalesScan(f.calls());
+        QCOMPARE(host::CallLog(runCalls.end() - 6, runCalls.end()),
+                 (host::CallLog{"Database.sales()", ReleaseAndEnd[0], ReleaseAndEnd[1],
+                                ReleaseAndEnd[2], ReleaseAndEnd[3], ReleaseAndEnd[4]}));
+        QCOMPARE(settingsValue(QStringLiteral("Cond0")), QString());
+    }
+
+    void waysOutWithoutALookup_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Cancel") << QStringLiteral("cancel");
+        QTest::newRow("Esc") << QStringLiteral("escape");
+        QTest::newRow("Cancel's access key") << QStringLiteral("alt+c");
+        QTest::newRow("close box") << QStringLiteral("close");
+    }
+
+    void waysOutWithoutALookup()
+    {
+        QFETCH(QString, way);
+        storeSettings(QStringLiteral("Products"), QStringLiteral("Units"));
+        f.start(sample::content(), Ids{S});
+        f.clearCalls();
+        if (way == "cancel") {
+            f.click(QStringLiteral("cmdCancel"));
+        } else if (way == "escape") {
+            f.activate();
+            QTest::keyClick(&f.form(), Qt::Key_Escape);
+        } else if (way == "alt+c") {
+            f.activate();
+            QTest::keyClick(&f.form(), Qt::Key_C, Qt::AltModifier);
+            // An access key presses its button visibly: the click comes a moment later.
+            QTRY_VERIFY(!f.ends().isEmpty());
+        } else {
+            f.form().close();
+        }
+
+        const auto state = f.hostState();
+        QVERIFY(state.views.empty());
+        QVERIFY(state.commands.empty());
+        QCOMPARE(state.currentLookup, Ids{S});
+        QVERIFY(f.boxes().isEmpty());
+        f.verifyReleasedAndEnded();
+        QCOMPARE(f.calls(), ReleaseAndEnd);
+        QCOMPARE(settingsValue(QStringLiteral("Cond0")), QString());
+        QCOMPARE(settingsValue(QStringLiteral("Cond1")), QStringLiteral("Units"));
+    }
+
+private:
+    Form1Fixture f;
+};
+
+ORVALEN_TEST_GUI_MAIN(TestForm1Run)
+#include "tst_Form1Run.moc"
