@@ -166,10 +166,10 @@ void Form1::createMenu()
 
 void Form1::setKeyboardOrder()
 {
-    const QWidget* order[] = {optHave[0],   optHave[1],   cmdConditions, optLookup[0],
+    QWidget* const order[] = {optHave[0],   optHave[1],   cmdConditions, optLookup[0],
                               optLookup[1], optLookup[2], cmdOK,         cmdCancel};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
-        setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
+        setTabOrder(order[i], order[i + 1]);
 }
 
 // Tab stops once per option group, on its selected button, as in a dialog of the platform; the

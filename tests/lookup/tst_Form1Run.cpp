@@ -154,6 +154,7 @@ private slots:
 
     void emptySalesTableReportsNoRecords()
     {
+        storeSettings(QStringLiteral("Products"), QStringLiteral("Units"));
         f.start(sample::content(false), Ids{S});
         f.click(QStringLiteral("cmdOK"));
 
@@ -173,7 +174,9 @@ private slots:
         QCOMPARE(host::CallLog(runCalls.end() - 6, runCalls.end()),
                  (host::CallLog{"Database.sales()", ReleaseAndEnd[0], ReleaseAndEnd[1],
                                 ReleaseAndEnd[2], ReleaseAndEnd[3], ReleaseAndEnd[4]}));
+        // The unload ran although the dialog was hidden: the settings are stored.
         QCOMPARE(settingsValue(QStringLiteral("Cond0")), QString());
+        QCOMPARE(settingsValue(QStringLiteral("Cond1")), QStringLiteral("Units"));
     }
 
     void waysOutWithoutALookup_data()
