@@ -6,7 +6,11 @@
 #include "host/cmhost/SqliteTransaction.h"
 #include "host/cmhost/TemporaryFile.h"
 
+#include <cstdint>
+#include <limits>
+#include <string_view>
 #include <system_error>
+#include <unordered_map>
 
 namespace cmhost::DatabaseFile {
 
@@ -119,32 +123,105 @@ std::optional<host::LocalDateTime> optionalDate(const SqliteStatement& row, int 
     return host::LocalDateTime{std::chrono::seconds{row.int64(column)}};
 }
 
-void readContacts(SqliteConnection& db, std::vector<ContactRecord>& contacts)
+// A query of whole sales records, in the column order that saleFromRow() reads; `rest` is fixed
+// SQL (the filter and the order).
+std::string selectSales(std::string_view rest)
+{
+    return "SELECT id, contact, product, type, competitor, stage, probability, units, amount, "
+           "close FROM sales " +
+           std::string(rest);
+}
+
+ContactRecord contactFromRow(const SqliteStatement& row)
+{
+    return {std::string(row.text(0)), std::string(row.text(1)), std::string(row.text(2))};
+}
+
+SaleRecord saleFromRow(const SqliteStatement& row)
+{
+    SaleRecord sale;
+    sale.id = row.text(0);
+    sale.contact = row.text(1);
+    sale.product = optionalText(row, 2);
+    sale.type = optionalText(row, 3);
+    sale.competitor = optionalText(row, 4);
+    sale.stage = optionalText(row, 5);
+    sale.probability = optionalReal(row, 6);
+    sale.units = optionalReal(row, 7);
+    sale.amount = optionalReal(row, 8);
+    sale.close = optionalDate(row, 9);
+    return sale;
+}
+
+void readAllContacts(SqliteConnection& db, std::vector<ContactRecord>& contacts)
 {
     auto select = db.prepare("SELECT id, name, company FROM contacts ORDER BY pos");
     while (select.step())
-        contacts.push_back({std::string(select.text(0)), std::string(select.text(1)),
-                            std::string(select.text(2))});
+        contacts.push_back(contactFromRow(select));
 }
 
-void readSales(SqliteConnection& db, std::vector<SaleRecord>& sales)
+void readAllSales(SqliteConnection& db, std::vector<SaleRecord>& sales)
 {
-    auto select = db.prepare("SELECT id, contact, product, type, competitor, stage, probability, "
-                             "units, amount, close FROM sales ORDER BY pos");
-    while (select.step()) {
-        SaleRecord sale;
-        sale.id = select.text(0);
-        sale.contact = select.text(1);
-        sale.product = optionalText(select, 2);
-        sale.type = optionalText(select, 3);
-        sale.competitor = optionalText(select, 4);
-        sale.stage = optionalText(select, 5);
-        sale.probability = optionalReal(select, 6);
-        sale.units = optionalReal(select, 7);
-        sale.amount = optionalReal(select, 8);
-        sale.close = optionalDate(select, 9);
-        sales.push_back(std::move(sale));
+    auto select = db.prepare(selectSales("ORDER BY pos"));
+    while (select.step())
+        sales.push_back(saleFromRow(select));
+}
+
+// Two lookups by the index per contact: the count reads the index alone, and the index keeps each
+// contact's sales in table order, so the first ones come without sorting.
+std::vector<ContactSales> salesThroughIndex(SqliteConnection& db,
+                                            const std::vector<std::string>& contactIds,
+                                            std::size_t perContactLimit)
+{
+    auto count = db.prepare("SELECT count(*) FROM sales WHERE contact = ?");
+    auto first = db.prepare(selectSales("WHERE contact = ? ORDER BY pos LIMIT ?"));
+    constexpr auto noLimit = std::numeric_limits<std::int64_t>::max();
+    first.bind(2, perContactLimit < std::size_t(noLimit) ? std::int64_t(perContactLimit) : noLimit);
+    std::vector<ContactSales> result;
+    result.reserve(contactIds.size());
+    for (const auto& id : contactIds) {
+        ContactSales sales;
+        count.bind(1, std::string_view(id));
+        if (count.step())
+            sales.total = std::size_t(count.int64(0));
+        count.reset();
+        first.bind(1, std::string_view(id));
+        while (first.step())
+            sales.first.push_back(saleFromRow(first));
+        first.reset();
+        result.push_back(std::move(sales));
     }
+    return result;
+}
+
+// Without the index every lookup by contact would scan the table; one scan serves all contacts.
+// Only the rows that are kept are decoded.
+std::vector<ContactSales> salesInOneScan(SqliteConnection& db,
+                                         const std::vector<std::string>& contactIds,
+                                         std::size_t perContactLimit)
+{
+    std::vector<ContactSales> result(contactIds.size());
+    if (contactIds.empty())
+        return result;
+    // An ID asked for twice is collected once, in its first place, and copied at the end.
+    std::unordered_map<std::string_view, std::size_t> firstPlace;
+    for (std::size_t place = 0; place < contactIds.size(); ++place)
+        firstPlace.emplace(contactIds[place], place);
+    auto select = db.prepare(selectSales("ORDER BY pos"));
+    while (select.step()) {
+        const auto found = firstPlace.find(select.text(1));
+        if (found == firstPlace.end())
+            continue;
+        ContactSales& sales = result[found->second];
+        if (sales.total++ < perContactLimit)
+            sales.first.push_back(saleFromRow(select));
+    }
+    for (std::size_t place = 0; place < contactIds.size(); ++place) {
+        const std::size_t first = firstPlace.at(contactIds[place]);
+        if (first != place)
+            result[place] = result[first];
+    }
+    return result;
 }
 
 void readLists(SqliteConnection& db, DatabaseContent& content)
@@ -208,8 +285,8 @@ DatabaseContent read(const fs::path& file)
     // One read transaction: the parts belong together even if someone replaced the file meanwhile.
     SqliteTransaction transaction(*db);
     DatabaseContent content;
-    readContacts(*db, content.contacts);
-    readSales(*db, content.sales);
+    readAllContacts(*db, content.contacts);
+    readAllSales(*db, content.sales);
     readLists(*db, content);
     content.properties = readPropertyList(*db);
     transaction.commit();
@@ -221,6 +298,35 @@ std::map<std::string, std::string> readProperties(const fs::path& file)
     const auto db = DatabaseSchema::openForReading(file);
     const auto properties = readPropertyList(*db);
     return {properties.begin(), properties.end()};
+}
+
+std::vector<ContactRecord> readContacts(const fs::path& file, const std::vector<std::string>& ids)
+{
+    const auto db = DatabaseSchema::openForReading(file);
+    SqliteTransaction transaction(*db);
+    auto select = db->prepare("SELECT id, name, company FROM contacts WHERE id = ?");
+    std::vector<ContactRecord> contacts;
+    for (const auto& id : ids) {
+        select.bind(1, std::string_view(id));
+        if (select.step())
+            contacts.push_back(contactFromRow(select));
+        select.reset();
+    }
+    transaction.commit();
+    return contacts;
+}
+
+std::vector<ContactSales> readSalesOf(const fs::path& file, const std::vector<std::string>& contactIds,
+                                      std::size_t perContactLimit)
+{
+    const auto db = DatabaseSchema::openForReading(file);
+    // One read transaction: each contact's count and first sales agree.
+    SqliteTransaction transaction(*db);
+    auto sales = DatabaseSchema::hasSalesByContactIndex(*db)
+                     ? salesThroughIndex(*db, contactIds, perContactLimit)
+                     : salesInOneScan(*db, contactIds, perContactLimit);
+    transaction.commit();
+    return sales;
 }
 
 } // namespace cmhost::DatabaseFile

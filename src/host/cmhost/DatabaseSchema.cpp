@@ -91,10 +91,17 @@ void createTables(SqliteConnection& connection)
 void finish(SqliteConnection& connection)
 {
     connection.exec("CREATE UNIQUE INDEX contacts_id ON contacts (id);"
-                    "CREATE UNIQUE INDEX sales_id ON sales (id);");
+                    "CREATE UNIQUE INDEX sales_id ON sales (id);"
+                    "CREATE INDEX sales_contact ON sales (contact);");
     auto insert = connection.prepare("INSERT INTO schema_version (version) VALUES (?)");
     insert.bind(1, std::int64_t{Version});
     insert.run();
+}
+
+bool hasSalesByContactIndex(SqliteConnection& connection)
+{
+    return singleNumber(connection, "SELECT count(*) FROM sqlite_schema WHERE type = 'index' "
+                                    "AND name = 'sales_contact' AND tbl_name = 'sales'") == 1;
 }
 
 std::shared_ptr<SqliteConnection> openForReading(const std::filesystem::path& file)

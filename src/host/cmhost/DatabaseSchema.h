@@ -17,14 +17,20 @@ namespace cmhost {
 //   list_items (list 1 products | 2 types | 3 competitors, pos, item)
 //   properties (key, value)                           in insertion order
 //   schema_version (version)
+//
+// Indexes: contacts (id) and sales (id) unique; sales (contact), which SQLite extends by pos.
 namespace DatabaseSchema {
 
 constexpr int Version = 1;
 
 // Creates the empty tables (no indexes yet, so that a bulk load stays fast).
 void createTables(SqliteConnection& connection);
-// Adds the unique ID indexes and the version once the data is in; a repeated ID is a fault here.
+// Adds the indexes and the version once the data is in; a repeated ID is a fault here.
 void finish(SqliteConnection& connection);
+
+// Whether the sales table has its index by contact, which finds one contact's sales in table
+// order without a scan. Files made before the index was added lack it and are still read.
+bool hasSalesByContactIndex(SqliteConnection& connection);
 
 // Opens an existing database for reading; a file that is not a host database of this version is
 // fault 440, a file that cannot be opened fault 75.
