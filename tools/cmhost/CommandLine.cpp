@@ -349,10 +349,7 @@ int CommandLine::show(const Arguments& arguments)
         m_out << StateReport::json(state) << "\n";
         return Success;
     }
-    std::optional<DatabaseContent> database;
-    if (StateReport::needsDatabase(state))
-        database = DatabaseFile::read(*state.openDatabase);
-    m_out << StateReport::text(state, database ? &*database : nullptr);
+    m_out << StateReport::text(state);
     return Success;
 }
 

@@ -1,12 +1,15 @@
 #include "StateReport.h"
 
 #include "host/LocalDateTime.h"
+#include "host/cmhost/DatabaseFile.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -15,6 +18,7 @@ namespace cmhost::cli {
 namespace {
 
 using Json = nlohmann::ordered_json;
+using DatabaseFile::ContactSales;
 
 const ViewState* newestContactView(const SessionState& state)
 {
@@ -42,33 +46,87 @@ std::string orDash(const std::optional<std::string>& text)
     return text && !text->empty() ? *text : "-";
 }
 
-// The first sales of each listed contact, in the sales table's order, and how many there are.
-struct ContactSales {
-    std::vector<const SaleRecord*> shown;
-    std::size_t total = 0;
+// Where the text report finds the contacts it lists and their sales: it asks only for those.
+class ListedDetails {
+public:
+    virtual ~ListedDetails() = default;
+    // The contacts among `ids`, in that order; unknown IDs are left out.
+    virtual std::vector<ContactRecord> contacts(const std::vector<std::string>& ids) const = 0;
+    // For each of `ids`: its first `limit` sales in the sales table's order and how many it has.
+    virtual std::vector<ContactSales> salesOf(const std::vector<std::string>& ids,
+                                              std::size_t limit) const = 0;
 };
 
-std::unordered_map<std::string, ContactSales> salesOf(const std::vector<std::string>& contacts,
-                                                      const DatabaseContent& database,
-                                                      std::size_t limit)
-{
-    std::unordered_map<std::string, ContactSales> result;
-    for (const auto& id : contacts)
-        result.emplace(id, ContactSales{});
-    for (const auto& sale : database.sales) {
-        const auto found = result.find(sale.contact);
-        if (found == result.end())
-            continue;
-        if (found->second.total++ < limit)
-            found->second.shown.push_back(&sale);
+// Details from a database's content that is already in memory.
+class ContentDetails : public ListedDetails {
+public:
+    explicit ContentDetails(const DatabaseContent& content)
+        : m_content(content)
+    {
     }
-    return result;
-}
+
+    std::vector<ContactRecord> contacts(const std::vector<std::string>& ids) const override
+    {
+        std::unordered_map<std::string_view, const ContactRecord*> byId;
+        for (const auto& contact : m_content.contacts)
+            byId.emplace(contact.id, &contact);
+        std::vector<ContactRecord> found;
+        for (const auto& id : ids) {
+            if (const auto contact = byId.find(id); contact != byId.end())
+                found.push_back(*contact->second);
+        }
+        return found;
+    }
+
+    std::vector<ContactSales> salesOf(const std::vector<std::string>& ids,
+                                      std::size_t limit) const override
+    {
+        std::unordered_map<std::string_view, ContactSales> byContact;
+        for (const auto& id : ids)
+            byContact.emplace(id, ContactSales{});
+        for (const auto& sale : m_content.sales) {
+            const auto found = byContact.find(sale.contact);
+            if (found != byContact.end() && found->second.total++ < limit)
+                found->second.first.push_back(sale);
+        }
+        std::vector<ContactSales> result;
+        for (const auto& id : ids)
+            result.push_back(byContact.at(id));
+        return result;
+    }
+
+private:
+    const DatabaseContent& m_content;
+};
+
+// Details read from a database file: only the listed contacts and their first sales.
+class FileDetails : public ListedDetails {
+public:
+    explicit FileDetails(std::filesystem::path file)
+        : m_file(std::move(file))
+    {
+    }
+
+    std::vector<ContactRecord> contacts(const std::vector<std::string>& ids) const override
+    {
+        return DatabaseFile::readContacts(m_file, ids);
+    }
+
+    std::vector<ContactSales> salesOf(const std::vector<std::string>& ids,
+                                      std::size_t limit) const override
+    {
+        return DatabaseFile::readSalesOf(m_file, ids, limit);
+    }
+
+private:
+    std::filesystem::path m_file;
+};
 
 class TextWriter {
 public:
-    TextWriter(const DatabaseContent* database, ReportLimits limits)
-        : m_database(database), m_limits(limits)
+    // `details` is null when the open database is not to be read.
+    TextWriter(const ListedDetails* details, ReportLimits limits)
+        : m_details(details), m_limits(limits)
     {
     }
 
@@ -113,15 +171,14 @@ private:
         const std::size_t listed = std::min(view.contacts.size(), m_limits.contacts);
         const std::vector<std::string> shown(view.contacts.begin(),
                                              view.contacts.begin() + std::ptrdiff_t(listed));
-        const bool withSales = view.activeTab == StateReport::SalesTab && m_database;
-        std::unordered_map<std::string, ContactSales> sales;
-        if (withSales)
-            sales = salesOf(shown, *m_database, m_limits.salesPerContact);
-        const auto names = contactsById(shown);
-        for (const auto& id : shown) {
-            writeContact(id, names);
+        const bool withSales = view.activeTab == StateReport::SalesTab && m_details;
+        const auto contacts = contactsById(shown);
+        const auto sales = withSales ? m_details->salesOf(shown, m_limits.salesPerContact)
+                                     : std::vector<ContactSales>();
+        for (std::size_t place = 0; place < shown.size(); ++place) {
+            writeContact(shown[place], contacts);
             if (withSales)
-                writeSales(sales[id]);
+                writeSales(sales.at(place));
         }
         if (view.contacts.size() > listed)
             m_out << "  ... and " << plural(view.contacts.size() - listed, "more contact",
@@ -129,33 +186,28 @@ private:
                   << "\n";
     }
 
-    std::unordered_map<std::string, const ContactRecord*> contactsById(
+    std::unordered_map<std::string, ContactRecord> contactsById(
         const std::vector<std::string>& ids) const
     {
-        std::unordered_map<std::string, const ContactRecord*> result;
-        for (const auto& id : ids)
-            result.emplace(id, nullptr);
-        if (!m_database)
+        std::unordered_map<std::string, ContactRecord> result;
+        if (!m_details)
             return result;
-        for (const auto& contact : m_database->contacts) {
-            const auto found = result.find(contact.id);
-            if (found != result.end())
-                found->second = &contact;
-        }
+        for (auto& contact : m_details->contacts(ids))
+            result.emplace(contact.id, std::move(contact));
         return result;
     }
 
     void writeContact(const std::string& id,
-                      const std::unordered_map<std::string, const ContactRecord*>& names)
+                      const std::unordered_map<std::string, ContactRecord>& contacts)
     {
-        const ContactRecord* contact = names.at(id);
+        const auto found = contacts.find(id);
         m_out << "  " << id << "  ";
-        if (!contact)
+        if (found == contacts.end())
             m_out << "(not in the open database)";
-        else if (contact->company.empty())
-            m_out << contact->name;
+        else if (found->second.company.empty())
+            m_out << found->second.name;
         else
-            m_out << contact->name << ", " << contact->company;
+            m_out << found->second.name << ", " << found->second.company;
         m_out << "\n";
     }
 
@@ -166,13 +218,13 @@ private:
             return;
         }
         std::vector<std::vector<std::string>> rows{{"Product", "Stage", "Amount", "Close date"}};
-        for (const SaleRecord* sale : sales.shown)
-            rows.push_back({orDash(sale->product), orDash(sale->stage), amountText(sale->amount),
-                            sale->close ? host::formatDateTime(*sale->close) : "-"});
+        for (const SaleRecord& sale : sales.first)
+            rows.push_back({orDash(sale.product), orDash(sale.stage), amountText(sale.amount),
+                            sale.close ? host::formatDateTime(*sale.close) : "-"});
         writeTable(rows);
-        if (sales.total > sales.shown.size())
+        if (sales.total > sales.first.size())
             m_out << "      ... and "
-                  << plural(sales.total - sales.shown.size(), "more sale/opportunity",
+                  << plural(sales.total - sales.first.size(), "more sale/opportunity",
                             "more sales/opportunities")
                   << "\n";
     }
@@ -197,7 +249,7 @@ private:
         }
     }
 
-    const DatabaseContent* m_database;
+    const ListedDetails* m_details;
     ReportLimits m_limits;
     std::ostringstream m_out;
 };
@@ -222,10 +274,21 @@ std::string StateReport::json(const SessionState& state)
     return report.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+std::string StateReport::text(const SessionState& state, ReportLimits limits)
+{
+    if (!needsDatabase(state))
+        return TextWriter(nullptr, limits).write(state);
+    const FileDetails details(*state.openDatabase);
+    return TextWriter(&details, limits).write(state);
+}
+
 std::string StateReport::text(const SessionState& state, const DatabaseContent* database,
                               ReportLimits limits)
 {
-    return TextWriter(database, limits).write(state);
+    if (!database)
+        return TextWriter(nullptr, limits).write(state);
+    const ContentDetails details(*database);
+    return TextWriter(&details, limits).write(state);
 }
 
 bool StateReport::needsDatabase(const SessionState& state)

@@ -25,8 +25,12 @@ public:
     static std::string json(const SessionState& state);
 
     // For a person: whether the host runs, its open database, the size of the current lookup and
-    // the newest contact view with its contacts. `database` is the open database's content; it
-    // is only looked at when needsDatabase() says so and may be null otherwise.
+    // the newest contact view with its contacts. Reads from the open database only the contacts
+    // it lists and, on the sales tab, their first sales, so that its cost follows its length.
+    static std::string text(const SessionState& state, ReportLimits limits = {});
+
+    // The same, with the open database's content already in memory; `database` is only looked at
+    // when needsDatabase() says so and may be null otherwise.
     static std::string text(const SessionState& state, const DatabaseContent* database,
                             ReportLimits limits = {});
 
