@@ -1,7 +1,9 @@
-#include "HostFixture.h"
-
 #include "host/cmhost/DatabaseFile.h"
 
+#include "ExpectFault.h"
+#include "SampleContent.h"
+#include "TestFiles.h"
+#include "TestFolder.h"
 #include "TestMain.h"
 
 #include <sqlite3.h>
@@ -22,15 +24,6 @@ void runSql(const fs::path& file, const char* sql)
     QVERIFY2(ok, sql);
 }
 
-std::vector<std::string> folderEntries(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 } // namespace
 
 class TestDatabaseFile : public QObject {
@@ -39,8 +32,8 @@ class TestDatabaseFile : public QObject {
 private slots:
     void readsBackWhatWasCreated()
     {
-        fixture::Folder folder;
-        const DatabaseContent content = fixture::sampleContent();
+        TestFolder folder;
+        const DatabaseContent content = sample::content();
         DatabaseFile::create(folder / "db.sqlite", content);
         const DatabaseContent back = DatabaseFile::read(folder / "db.sqlite");
         QCOMPARE(back.contacts, content.contacts);
@@ -53,15 +46,10 @@ private slots:
 
     void emptyTextsAndMissingValuesStayApart()
     {
-        fixture::Folder folder;
+        TestFolder folder;
         DatabaseContent content;
-        content.contacts = {{"C00000000001", "Ann", ""}};
-        cmhost::SaleRecord sale;
-        sale.id = "S00000000001";
-        sale.contact = "C00000000001";
-        sale.product = "";
-        sale.units = 0.0;
-        content.sales = {sale};
+        content.contacts = {sample::contact("C00000000001", "Ann")};
+        content.sales = {sample::sale("S00000000001", "C00000000001").product("").units(0.0)};
         DatabaseFile::create(folder / "db.sqlite", content);
         const auto back = DatabaseFile::read(folder / "db.sqlite").sales.at(0);
         QCOMPARE(back.product, std::optional<std::string>(""));
@@ -72,7 +60,7 @@ private slots:
 
     void anEmptyDatabaseIsADatabase()
     {
-        fixture::Folder folder;
+        TestFolder folder;
         DatabaseFile::create(folder / "empty.sqlite", {});
         QVERIFY(DatabaseFile::read(folder / "empty.sqlite") == DatabaseContent());
         QVERIFY(DatabaseFile::readProperties(folder / "empty.sqlite").empty());
@@ -80,8 +68,8 @@ private slots:
 
     void readsPropertiesAlone()
     {
-        fixture::Folder folder;
-        const auto file = fixture::makeDatabase(folder / "db.sqlite");
+        TestFolder folder;
+        const auto file = makeDatabase(folder / "db.sqlite");
         const std::map<std::string, std::string> expected{{"contacts", "4"}, {"seed", "7"}};
         QCOMPARE(DatabaseFile::readProperties(file), expected);
     }
@@ -98,11 +86,11 @@ private slots:
     void refusesWhatAlreadyStandsThere()
     {
         QFETCH(QString, kind);
-        fixture::Folder folder;
+        TestFolder folder;
         const fs::path target = folder / "db.sqlite";
-        fixture::writeFile(folder / "other.txt", "precious");
+        writeFile(folder / "other.txt", "precious");
         if (kind == "file")
-            fixture::writeFile(target, "precious");
+            writeFile(target, "precious");
         else if (kind == "folder")
             fs::create_directory(target);
         else if (kind == "symlink")
@@ -111,12 +99,12 @@ private slots:
             fs::create_symlink(folder / "nowhere.sqlite", target);
 
         EXPECT_FAULT_MENTIONING(Fault::FileAccess, "already exists",
-                                DatabaseFile::create(target, fixture::sampleContent()));
-        QCOMPARE(fixture::readFile(folder / "other.txt"), std::string("precious"));
+                                DatabaseFile::create(target, sample::content()));
+        QCOMPARE(readFile(folder / "other.txt"), std::string("precious"));
         QVERIFY(!fs::exists(folder / "nowhere.sqlite"));
         if (kind == "file")
-            QCOMPARE(fixture::readFile(target), std::string("precious"));
-        QCOMPARE(folderEntries(folder.path()).size(), std::size_t(2));
+            QCOMPARE(readFile(target), std::string("precious"));
+        QCOMPARE(fileNames(folder.path()).size(), std::size_t(2));
     }
 
     void aFailedBuildLeavesNoFile_data()
@@ -130,8 +118,8 @@ private slots:
     void aFailedBuildLeavesNoFile()
     {
         QFETCH(QString, fault);
-        fixture::Folder folder;
-        DatabaseContent content = fixture::sampleContent();
+        TestFolder folder;
+        DatabaseContent content = sample::content();
         if (fault == "contact")
             content.contacts.push_back(content.contacts.front());
         else if (fault == "sale")
@@ -140,15 +128,15 @@ private slots:
             content.properties.push_back({"seed", "8"});
 
         EXPECT_FAULT(Fault::HostCallFailed, DatabaseFile::create(folder / "db.sqlite", content));
-        QVERIFY(folderEntries(folder.path()).empty());
+        QVERIFY(fileNames(folder.path()).empty());
     }
 
     void aMissingFolderIsAFileFault()
     {
-        fixture::Folder folder;
+        TestFolder folder;
         EXPECT_FAULT(Fault::FileAccess,
-                     DatabaseFile::create(folder / "no" / "db.sqlite", fixture::sampleContent()));
-        QVERIFY(folderEntries(folder.path()).empty());
+                     DatabaseFile::create(folder / "no" / "db.sqlite", sample::content()));
+        QVERIFY(fileNames(folder.path()).empty());
     }
 
     void readingWhatIsNotAHostDatabaseFails_data()
@@ -162,12 +150,12 @@ private slots:
     void readingWhatIsNotAHostDatabaseFails()
     {
         QFETCH(QString, kind);
-        fixture::Folder folder;
+        TestFolder folder;
         const fs::path file = folder / "x.sqlite";
         if (kind == "text")
-            fixture::writeFile(file, "contacts: Ann, Bob\n" + std::string(2000, 'x'));
+            writeFile(file, "contacts: Ann, Bob\n" + std::string(2000, 'x'));
         else if (kind == "empty")
-            fixture::writeFile(file, "");
+            writeFile(file, "");
         else
             runSql(file, "CREATE TABLE contacts (id TEXT)");
 
@@ -179,15 +167,15 @@ private slots:
 
     void readingAnotherSchemaVersionFails()
     {
-        fixture::Folder folder;
-        const auto file = fixture::makeDatabase(folder / "db.sqlite");
+        TestFolder folder;
+        const auto file = makeDatabase(folder / "db.sqlite");
         runSql(file, "UPDATE schema_version SET version = 2");
         EXPECT_FAULT_MENTIONING(Fault::HostCallFailed, "schema version 2", DatabaseFile::read(file));
     }
 
     void readingAMissingFileIsAFileFault()
     {
-        fixture::Folder folder;
+        TestFolder folder;
         EXPECT_FAULT(Fault::FileAccess, DatabaseFile::read(folder / "missing.sqlite"));
         QVERIFY(!fs::exists(folder / "missing.sqlite"));
     }

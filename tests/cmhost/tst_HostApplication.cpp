@@ -1,9 +1,8 @@
-#include "HostFixture.h"
-
 #include "host/Fields.h"
-#include "host/cmhost/CmHostConnector.h"
-#include "host/cmhost/Session.h"
 
+#include "ExpectFault.h"
+#include "TestFiles.h"
+#include "TestHost.h"
 #include "TestMain.h"
 
 #include <unistd.h>
@@ -13,21 +12,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Ids = std::vector<std::string>;
-
 // A running host with the sample database open, and Orvalen's objects created.
-struct OpenHost {
-    OpenHost()
-        : session(folder / "cmhost"), connector(folder / "cmhost")
-    {
-        session.open(fixture::makeDatabase(folder / "db.sqlite"));
-        app = connector.createApplication();
-        db = connector.createDatabase();
-        db->OpenEx("");
-        contacts = db->Contact();
-    }
-
-    std::string lookupFile() const { return (folder / "~currentLU.lku").string(); }
+struct OpenHost : TestHost {
+    // As the host interface takes it.
+    std::string lookupFile() const { return TestHost::lookupFile().string(); }
 
     // The contact table's IDs after loading `file`.
     Ids loaded(const std::string& file)
@@ -44,22 +32,10 @@ struct OpenHost {
         app->Views()->Create("CV", 1)->CreateLookup(ids);
     }
 
-    fixture::Folder folder;
-    cmhost::Session session;
-    cmhost::CmHostConnector connector;
-    std::shared_ptr<host::Application> app;
-    std::shared_ptr<host::Database> db;
-    std::shared_ptr<host::ContactTable> contacts;
+    std::shared_ptr<host::Application> app = application();
+    std::shared_ptr<host::Database> db = openDatabase();
+    std::shared_ptr<host::ContactTable> contacts = db->Contact();
 };
-
-std::vector<std::string> entries(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 } // namespace
 
@@ -70,10 +46,10 @@ private slots:
     void openFileWithAnEmptyPathChangesNothing()
     {
         OpenHost host;
-        host.session.setLookup({"MMMMMM000003"});
+        host.setLookup({"MMMMMM000003"});
         host.app->OpenFile("");
-        const auto state = host.session.state();
-        QCOMPARE(state.openDatabase, std::optional<fs::path>(host.folder / "db.sqlite"));
+        const auto state = host.state();
+        QCOMPARE(state.openDatabase, std::optional<fs::path>(host.databaseFile()));
         QCOMPARE(state.currentLookup, Ids{"MMMMMM000003"});
     }
 
@@ -81,16 +57,16 @@ private slots:
     {
         OpenHost host;
         QVERIFY(host.app->IsDBOpen());
-        host.session.close();
+        host.closeDatabase();
         QVERIFY(!host.app->IsDBOpen());
-        host.app->OpenFile((host.folder / "db.sqlite").string());
+        host.app->OpenFile(host.databaseFile().string());
         QVERIFY(host.app->IsDBOpen());
     }
 
     void theApplicationFailsOnceTheHostHasQuit()
     {
         OpenHost host;
-        host.session.quit();
+        host.quit();
         EXPECT_FAULT_MENTIONING(Fault::HostCallFailed, "not running", host.app->IsDBOpen());
         EXPECT_FAULT(Fault::HostCallFailed, host.app->Views());
         EXPECT_FAULT(Fault::HostCallFailed, host.app->Command(701));
@@ -103,7 +79,7 @@ private slots:
         OpenHost host;
         host.app->Command(701);
         host.app->Command(-3);
-        QCOMPARE(host.session.state().commands, (std::vector<int>{701, -3}));
+        QCOMPARE(host.state().commands, (std::vector<int>{701, -3}));
     }
 
     void onlyContactViewsCanBeCreated_data()
@@ -125,9 +101,9 @@ private slots:
         const auto views = host.app->Views();
         EXPECT_FAULT(Fault::HostCallFailed,
                      views->Create(type.toStdString(), static_cast<std::int16_t>(option)));
-        QVERIFY(host.session.state().views.empty());
+        QVERIFY(host.state().views.empty());
         QVERIFY(views->Create("CV", 1));
-        QCOMPARE(host.session.state().views.size(), std::size_t(1));
+        QCOMPARE(host.state().views.size(), std::size_t(1));
     }
 
     void aViewShowsTheContactsInTheOrderGiven()
@@ -139,7 +115,7 @@ private slots:
         view->SetActiveTab("Sales/Opportunities");
 
         QCOMPARE(ids, std::string("MMMMMM000003BBBBBB000004ZZZZZZ000001"));
-        const auto state = host.session.state();
+        const auto state = host.state();
         const Ids expected{"MMMMMM000003", "BBBBBB000004", "ZZZZZZ000001"};
         QCOMPARE(state.views.at(0).type, std::string("CV"));
         QCOMPARE(state.views.at(0).contacts, expected);
@@ -164,12 +140,12 @@ private slots:
         QFETCH(QString, ids);
         QFETCH(QString, mentions);
         OpenHost host;
-        host.session.setLookup({"BBBBBB000004"});
+        host.setLookup({"BBBBBB000004"});
         const auto view = host.app->Views()->Create("CV", 1);
         std::string given = ids.toStdString();
         EXPECT_FAULT_MENTIONING(Fault::HostCallFailed, mentions.toStdString(),
                                 view->CreateLookup(given));
-        const auto state = host.session.state();
+        const auto state = host.state();
         QVERIFY(state.views.at(0).contacts.empty());
         QCOMPARE(state.currentLookup, Ids{"BBBBBB000004"});
     }
@@ -178,9 +154,9 @@ private slots:
     {
         OpenHost host;
         host.app->SaveCurrentLookup(host.lookupFile());
-        QCOMPARE(fixture::readFile(host.lookupFile()), std::string("cmhost-lookup 1\nall\n"));
-        QCOMPARE(host.loaded(host.lookupFile()), fixture::sampleContactIds());
-        QCOMPARE(entries(host.folder.path()),
+        QCOMPARE(readFile(host.lookupFile()), std::string("cmhost-lookup 1\nall\n"));
+        QCOMPARE(host.loaded(host.lookupFile()), sample::contactIds());
+        QCOMPARE(fileNames(host.folder()),
                  (std::vector<std::string>{"cmhost", "db.sqlite", "~currentLU.lku"}));
     }
 
@@ -190,7 +166,7 @@ private slots:
         OpenHost host;
         host.showInNewView("MMMMMM000003BBBBBB000004ZZZZZZ000001");
         host.app->SaveCurrentLookup(host.lookupFile());
-        QCOMPARE(fixture::readFile(host.lookupFile()),
+        QCOMPARE(readFile(host.lookupFile()),
                  std::string("cmhost-lookup 1\ncontacts 3\nMMMMMM000003\nBBBBBB000004\n"
                              "ZZZZZZ000001\n"));
 
@@ -210,16 +186,16 @@ private slots:
         host.showInNewView("AAAAAA000002");
         host.app->SaveCurrentLookup(host.lookupFile());
         QCOMPARE(host.loaded(host.lookupFile()), Ids{"AAAAAA000002"});
-        const std::string allFile = (host.folder / "all.lku").string();
-        host.session.setLookupAll();
+        const std::string allFile = host.path("all.lku").string();
+        host.setLookupAll();
         host.app->SaveCurrentLookup(allFile);
-        QCOMPARE(host.loaded(allFile), fixture::sampleContactIds());
+        QCOMPARE(host.loaded(allFile), sample::contactIds());
     }
 
     void anEmptyLookupLoadsNoContacts()
     {
         OpenHost host;
-        host.session.setLookup({});
+        host.setLookup({});
         host.app->SaveCurrentLookup(host.lookupFile());
         host.contacts->LoadLookUpQuery(host.lookupFile());
         QVERIFY(host.contacts->isEOF());
@@ -239,11 +215,11 @@ private slots:
         QFETCH(QString, kind);
         OpenHost host;
         const fs::path target = host.lookupFile();
-        const fs::path victim = host.folder / "victim.txt";
+        const fs::path victim = host.path("victim.txt");
         if (kind == "stale") {
-            fixture::writeFile(target, "cmhost-lookup 1\ncontacts 1\nAAAAAA000002\n");
+            writeFile(target, "cmhost-lookup 1\ncontacts 1\nAAAAAA000002\n");
         } else if (kind == "symlink") {
-            fixture::writeFile(victim, "keep me\n");
+            writeFile(victim, "keep me\n");
             fs::create_symlink(victim, target);
         } else {
             fs::create_symlink(victim, target);
@@ -252,9 +228,9 @@ private slots:
         host.app->SaveCurrentLookup(target.string());
 
         QVERIFY(fs::is_regular_file(fs::symlink_status(target)));
-        QCOMPARE(fixture::readFile(target), std::string("cmhost-lookup 1\ncontacts 1\nMMMMMM000003\n"));
+        QCOMPARE(readFile(target), std::string("cmhost-lookup 1\ncontacts 1\nMMMMMM000003\n"));
         if (kind == "symlink")
-            QCOMPARE(fixture::readFile(victim), std::string("keep me\n"));
+            QCOMPARE(readFile(victim), std::string("keep me\n"));
         else
             QVERIFY(!fs::exists(fs::symlink_status(victim)));
         QCOMPARE(host.loaded(target.string()), Ids{"MMMMMM000003"});
@@ -266,10 +242,10 @@ private slots:
         fs::create_directory(host.lookupFile());
         EXPECT_FAULT(Fault::FileAccess, host.app->SaveCurrentLookup(host.lookupFile()));
         QVERIFY(fs::is_directory(host.lookupFile()));
-        QCOMPARE(entries(host.folder.path()),
+        QCOMPARE(fileNames(host.folder()),
                  (std::vector<std::string>{"cmhost", "db.sqlite", "~currentLU.lku"}));
         EXPECT_FAULT(Fault::FileAccess,
-                     host.app->SaveCurrentLookup((host.folder / "none" / "x.lku").string()));
+                     host.app->SaveCurrentLookup((host.folder() / "none" / "x.lku").string()));
     }
 
     void savingIntoAReadOnlyFolderFails()
@@ -277,7 +253,7 @@ private slots:
         if (::geteuid() == 0)
             QSKIP("folder permissions do not stop the superuser");
         OpenHost host;
-        const fs::path locked = host.folder / "locked";
+        const fs::path locked = host.path("locked");
         fs::create_directory(locked);
         fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
         EXPECT_FAULT(Fault::FileAccess,
@@ -289,7 +265,7 @@ private slots:
     void savingNeedsAnOpenDatabase()
     {
         OpenHost host;
-        host.session.close();
+        host.closeDatabase();
         EXPECT_FAULT_MENTIONING(Fault::HostCallFailed, "No database is open",
                                 host.app->SaveCurrentLookup(host.lookupFile()));
         QVERIFY(!fs::exists(host.lookupFile()));
@@ -325,14 +301,14 @@ private slots:
         QFETCH(int, fault);
         OpenHost host;
         if (!content.isNull())
-            fixture::writeFile(host.lookupFile(), content.toStdString());
+            writeFile(host.lookupFile(), content.toStdString());
         EXPECT_FAULT(fault, host.contacts->LoadLookUpQuery(host.lookupFile()));
     }
 
     void loadingAFolderIsAFileFault()
     {
         OpenHost host;
-        EXPECT_FAULT(Fault::FileAccess, host.contacts->LoadLookUpQuery(host.folder.path().string()));
+        EXPECT_FAULT(Fault::FileAccess, host.contacts->LoadLookUpQuery(host.folder().string()));
     }
 };
 

@@ -1,10 +1,11 @@
-#include "HostFixture.h"
-
 #include "host/Fields.h"
 #include "host/cmhost/CmContactTable.h"
 #include "host/cmhost/CmHostConnector.h"
 #include "host/cmhost/Session.h"
 
+#include "ExpectFault.h"
+#include "TestFiles.h"
+#include "TestHost.h"
 #include "TestMain.h"
 
 #include <memory>
@@ -15,20 +16,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A running host with the sample database open, and a database object attached to it.
-struct OpenHost {
-    explicit OpenHost(const cmhost::DatabaseContent& content = fixture::sampleContent())
-        : session(folder / "cmhost"), connector(folder / "cmhost")
-    {
-        session.open(fixture::makeDatabase(folder / "db.sqlite", content));
-        db = connector.createDatabase();
-        db->OpenEx("");
-    }
+// A running host with a database open, and a database object attached to it.
+struct OpenHost : TestHost {
+    using TestHost::TestHost;
 
-    fixture::Folder folder;
-    cmhost::Session session;
-    cmhost::CmHostConnector connector;
-    std::shared_ptr<host::Database> db;
+    std::shared_ptr<host::Database> db = openDatabase();
 };
 
 std::vector<std::string> readAll(host::Table& table, std::int16_t field)
@@ -53,8 +45,6 @@ QString kindName(Value::Kind kind)
     }
     return {};
 }
-
-using Ids = std::vector<std::string>;
 
 } // namespace
 
@@ -189,7 +179,7 @@ private slots:
     void anEmptyTableIsAtItsEndAtOnce()
     {
         cmhost::DatabaseContent content;
-        content.contacts = {{"C00000000001", "Ann", ""}};
+        content.contacts = {sample::contact("C00000000001", "Ann")};
         OpenHost host(content);
         const auto sales = host.db->sales();
         QVERIFY(sales->isEOF());
@@ -293,7 +283,7 @@ private slots:
         OpenHost host;
         const auto contacts = host.db->Contact();
         QCOMPARE(contacts->Data(host::field::ContactId).toText(), std::string("ZZZZZZ000001"));
-        QCOMPARE(readAll(*contacts, host::field::ContactId), fixture::sampleContactIds());
+        QCOMPARE(readAll(*contacts, host::field::ContactId), sample::contactIds());
         QCOMPARE(readAll(*contacts, cmhost::contactField::Name), (Ids{"Zoe", "Al", "Mo", "Bo"}));
         contacts->MoveFirst();
         contacts->MoveNext();
@@ -308,8 +298,8 @@ private slots:
         const auto list = host.db->ListTable();
         host.db->Close();
 
-        QCOMPARE(host.session.openDatabase(), std::optional<fs::path>(host.folder / "db.sqlite"));
-        QVERIFY(host.connector.createApplication()->IsDBOpen());
+        QCOMPARE(host.session().openDatabase(), std::optional<fs::path>(host.databaseFile()));
+        QVERIFY(host.application()->IsDBOpen());
         EXPECT_FAULT_MENTIONING(Fault::HostCallFailed, "closed", sales->Data(host::field::SaleId));
         EXPECT_FAULT(Fault::HostCallFailed, sales->MoveFirst());
         std::int16_t scope = host::scope::Types;
@@ -317,14 +307,14 @@ private slots:
         EXPECT_FAULT(Fault::HostCallFailed, host.db->sales());
 
         // The database stays usable for the next database object.
-        const auto again = host.connector.createDatabase();
+        const auto again = host.connector()->createDatabase();
         again->OpenEx("");
         QCOMPARE(readAll(*again->sales(), host::field::SaleId).size(), std::size_t(4));
     }
 
     void openExNeedsADatabaseOpenInTheHost()
     {
-        fixture::Folder folder;
+        TestFolder folder;
         cmhost::Session session(folder / "cmhost");
         session.close(); // running, nothing open
         const auto db = cmhost::CmHostConnector(folder / "cmhost").createDatabase();
@@ -337,8 +327,8 @@ private slots:
     void openExAttachesOnlyToTheHostsDatabase()
     {
         OpenHost host;
-        const auto db = host.connector.createDatabase();
-        EXPECT_FAULT(Fault::HostCallFailed, db->OpenEx((host.folder / "db.sqlite").string()));
+        const auto db = host.connector()->createDatabase();
+        EXPECT_FAULT(Fault::HostCallFailed, db->OpenEx(host.databaseFile().string()));
     }
 
     void objectsCannotBeCreatedWhileTheHostIsNotRunning_data()
@@ -351,10 +341,10 @@ private slots:
     void objectsCannotBeCreatedWhileTheHostIsNotRunning()
     {
         QFETCH(bool, everStarted);
-        fixture::Folder folder;
+        TestFolder folder;
         if (everStarted) {
             cmhost::Session session(folder / "cmhost");
-            session.open(fixture::makeDatabase(folder / "db.sqlite"));
+            session.open(makeDatabase(folder / "db.sqlite"));
             session.quit();
         }
         cmhost::CmHostConnector connector(folder / "cmhost");

@@ -1,7 +1,8 @@
-#include "HostFixture.h"
-
 #include "host/cmhost/Session.h"
 
+#include "ExpectFault.h"
+#include "TestFiles.h"
+#include "TestHost.h"
 #include "TestMain.h"
 
 #include <sqlite3.h>
@@ -15,8 +16,6 @@ using host::Fault;
 namespace fs = std::filesystem;
 
 namespace {
-
-using Ids = std::vector<std::string>;
 
 // Sets an environment variable for one scope and restores it afterwards.
 class ScopedVariable {
@@ -52,7 +51,7 @@ class TestSession : public QObject {
 private slots:
     void aSessionNeverWrittenIsAHostThatDoesNotRun()
     {
-        fixture::Folder folder;
+        TestFolder folder;
         const Session session(folder / "cmhost");
         const auto state = session.state();
         QVERIFY(!state.running);
@@ -64,15 +63,15 @@ private slots:
 
     void openStartsTheHostShowingAllContacts()
     {
-        fixture::Folder folder;
-        fixture::makeDatabase(folder / "db.sqlite");
+        TestFolder folder;
+        makeDatabase(folder / "db.sqlite");
         Session session(folder / "cmhost");
         session.open(folder / "sub" / ".." / "db.sqlite");
 
         const auto state = session.state();
         QVERIFY(state.running);
         QCOMPARE(state.openDatabase, std::optional<fs::path>(folder / "db.sqlite"));
-        QCOMPARE(state.currentLookup, fixture::sampleContactIds());
+        QCOMPARE(state.currentLookup, sample::contactIds());
         QVERIFY(session.currentLookup().all);
         QVERIFY(state.views.empty() && state.commands.empty());
         QCOMPARE(fs::status(folder / "cmhost").permissions() & fs::perms::all, fs::perms::owner_all);
@@ -81,8 +80,8 @@ private slots:
 
     void openingARelativePathKeepsItAbsolute()
     {
-        fixture::Folder folder;
-        fixture::makeDatabase(folder / "db.sqlite");
+        TestFolder folder;
+        makeDatabase(folder / "db.sqlite");
         const fs::path before = fs::current_path();
         fs::current_path(folder.path());
         Session session(folder / "cmhost");
@@ -93,19 +92,18 @@ private slots:
 
     void aDatabaseCanBeOpenedThroughASymlink()
     {
-        fixture::Folder folder;
-        fixture::makeDatabase(folder / "db.sqlite");
+        TestFolder folder;
+        makeDatabase(folder / "db.sqlite");
         fs::create_symlink(folder / "db.sqlite", folder / "link.sqlite");
         Session session(folder / "cmhost");
         session.open(folder / "link.sqlite");
-        QCOMPARE(session.state().currentLookup, fixture::sampleContactIds());
+        QCOMPARE(session.state().currentLookup, sample::contactIds());
     }
 
     void closeLeavesTheHostRunningWithoutADatabase()
     {
-        fixture::Folder folder;
-        Session session(folder / "cmhost");
-        session.open(fixture::makeDatabase(folder / "db.sqlite"));
+        const TestHost host;
+        Session session(host.sessionFolder());
         session.setLookup({"AAAAAA000002"});
         session.close();
 
@@ -121,7 +119,7 @@ private slots:
 
     void closeStartsAHostThatDidNotRun()
     {
-        fixture::Folder folder;
+        TestFolder folder;
         Session session(folder / "cmhost");
         session.close();
         QVERIFY(session.running());
@@ -130,9 +128,8 @@ private slots:
 
     void quitForgetsDatabaseViewsAndCommands()
     {
-        fixture::Folder folder;
-        Session session(folder / "cmhost");
-        session.open(fixture::makeDatabase(folder / "db.sqlite"));
+        const TestHost host;
+        Session session(host.sessionFolder());
         const auto view = session.createView("CV");
         session.setViewContacts(view, {"MMMMMM000003"});
         session.recordCommand(701);
@@ -146,7 +143,7 @@ private slots:
         EXPECT_FAULT(Fault::HostCallFailed, session.recordCommand(701));
 
         // A new start begins with no views; the old view is gone for good.
-        session.open(folder / "db.sqlite");
+        session.open(host.databaseFile());
         QVERIFY(session.state().views.empty());
         EXPECT_FAULT_MENTIONING(Fault::HostCallFailed, "no longer exists",
                                 session.setViewContacts(view, {"MMMMMM000003"}));
@@ -154,15 +151,14 @@ private slots:
 
     void openingAnotherDatabaseKeepsViewsAndShowsAllContacts()
     {
-        fixture::Folder folder;
-        Session session(folder / "cmhost");
-        session.open(fixture::makeDatabase(folder / "one.sqlite"));
+        const TestHost host;
+        Session session(host.sessionFolder());
         session.setViewContacts(session.createView("CV"), {"BBBBBB000004"});
         session.recordCommand(701);
 
         cmhost::DatabaseContent other;
-        other.contacts = {{"OTHER0000001", "Olga", ""}};
-        session.open(fixture::makeDatabase(folder / "two.sqlite", other));
+        other.contacts = {sample::contact("OTHER0000001", "Olga")};
+        session.open(makeDatabase(host.path("two.sqlite"), other));
 
         const auto state = session.state();
         QCOMPARE(state.currentLookup, Ids{"OTHER0000001"});
@@ -182,23 +178,21 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(int, fault);
-        fixture::Folder folder;
-        Session session(folder / "cmhost");
-        session.open(fixture::makeDatabase(folder / "db.sqlite"));
+        const TestHost host;
+        Session session(host.sessionFolder());
         session.setLookup({"MMMMMM000003"});
         if (kind == "text")
-            fixture::writeFile(folder / "notes.sqlite", "not a database\n");
+            writeFile(host.path("notes.sqlite"), "not a database\n");
 
-        EXPECT_FAULT(fault, session.open(folder / "notes.sqlite"));
-        QCOMPARE(session.openDatabase(), std::optional<fs::path>(folder / "db.sqlite"));
+        EXPECT_FAULT(fault, session.open(host.path("notes.sqlite")));
+        QCOMPARE(session.openDatabase(), std::optional<fs::path>(host.databaseFile()));
         QCOMPARE(session.state().currentLookup, Ids{"MMMMMM000003"});
     }
 
     void setLookupKeepsTheGivenOrder()
     {
-        fixture::Folder folder;
-        Session session(folder / "cmhost");
-        session.open(fixture::makeDatabase(folder / "db.sqlite"));
+        const TestHost host;
+        Session session(host.sessionFolder());
         const Ids chosen{"BBBBBB000004", "ZZZZZZ000001", "MMMMMM000003"};
         session.setLookup(chosen);
         QCOMPARE(session.state().currentLookup, chosen);
@@ -209,7 +203,7 @@ private slots:
         QVERIFY(session.currentLookup() == cmhost::Lookup::of({}));
 
         session.setLookupAll();
-        QCOMPARE(session.state().currentLookup, fixture::sampleContactIds());
+        QCOMPARE(session.state().currentLookup, sample::contactIds());
     }
 
     void setLookupRefusesIdsThatAreNotContacts_data()
@@ -228,9 +222,8 @@ private slots:
     {
         QFETCH(QStringList, ids);
         QFETCH(QString, mentions);
-        fixture::Folder folder;
-        Session session(folder / "cmhost");
-        session.open(fixture::makeDatabase(folder / "db.sqlite"));
+        const TestHost host;
+        Session session(host.sessionFolder());
         session.setLookup({"MMMMMM000003"});
         Ids given;
         for (const auto& id : ids)
@@ -243,9 +236,8 @@ private slots:
 
     void viewsKeepTheirContactsTabsAndOrder()
     {
-        fixture::Folder folder;
-        Session session(folder / "cmhost");
-        session.open(fixture::makeDatabase(folder / "db.sqlite"));
+        const TestHost host;
+        Session session(host.sessionFolder());
         const auto first = session.createView("CV");
         const auto second = session.createView("CV");
         session.setViewContacts(second, {"MMMMMM000003", "AAAAAA000002"});
@@ -265,9 +257,8 @@ private slots:
 
     void aViewRefusesUnknownContactsAndKeepsWhatItShowed()
     {
-        fixture::Folder folder;
-        Session session(folder / "cmhost");
-        session.open(fixture::makeDatabase(folder / "db.sqlite"));
+        const TestHost host;
+        Session session(host.sessionFolder());
         const auto view = session.createView("CV");
         session.setViewContacts(view, {"AAAAAA000002"});
         EXPECT_FAULT(Fault::HostCallFailed,
@@ -279,13 +270,12 @@ private slots:
 
     void twoSessionsShareOneHostAtTheSameTime()
     {
-        fixture::Folder folder;
-        Session(folder / "cmhost").open(fixture::makeDatabase(folder / "db.sqlite"));
+        const TestHost host;
         constexpr int callsEach = 40;
         std::exception_ptr failures[2];
         const auto work = [&](int worker) {
             try {
-                Session session(folder / "cmhost"); // its own object, as another process has
+                Session session(host.sessionFolder()); // its own object, as another process has
                 for (int i = 0; i < callsEach; ++i) {
                     session.recordCommand(worker * 1000 + i);
                     if (worker == 0)
@@ -310,7 +300,7 @@ private slots:
             }
         }
 
-        const auto commands = Session(folder / "cmhost").state().commands;
+        const auto commands = host.state().commands;
         QCOMPARE(commands.size(), std::size_t(2 * callsEach));
         // Each session's commands arrive in the order it sent them.
         std::vector<int> fromFirst;
@@ -322,7 +312,7 @@ private slots:
 
     void aSessionFileOfAnotherVersionIsRefused()
     {
-        fixture::Folder folder;
+        TestFolder folder;
         Session session(folder / "cmhost");
         session.close();
         sqlite3* db = nullptr;

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "SampleContent.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Small file helpers for tests. Each throws std::runtime_error on what it cannot do, except
+// readFile, which gives "" for a file it cannot read.
+
+// The whole file, byte for byte.
+std::string readFile(const std::filesystem::path& file);
+// Replaces the file's content with `text`.
+void writeFile(const std::filesystem::path& file, const std::string& text);
+// The names of what stands in `folder` (files, folders, links), sorted.
+std::vector<std::string> fileNames(const std::filesystem::path& folder);
+// Creates the host database `file` holding `content` and gives its path.
+std::filesystem::path makeDatabase(const std::filesystem::path& file,
+                                   const cmhost::DatabaseContent& content = sample::content());
