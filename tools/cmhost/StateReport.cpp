@@ -27,6 +27,23 @@ const ViewState* newestContactView(const SessionState& state)
     return found == state.views.rend() ? nullptr : &*found;
 }
 
+// One JSON value on one line; text that is not UTF-8 is repaired rather than refused.
+std::string jsonText(const Json& value)
+{
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+void appendJsonTexts(std::string& out, const std::vector<std::string>& texts)
+{
+    out += '[';
+    for (std::size_t place = 0; place < texts.size(); ++place) {
+        if (place)
+            out += ',';
+        out += jsonText(texts[place]);
+    }
+    out += ']';
+}
+
 std::string plural(std::size_t count, const char* one, const char* many)
 {
     return std::to_string(count) + " " + (count == 1 ? one : many);
@@ -258,20 +275,23 @@ private:
 
 std::string StateReport::json(const SessionState& state)
 {
-    Json views = Json::array();
-    for (const auto& view : state.views) {
-        views.push_back({{"type", view.type},
-                         {"active_tab", view.activeTab ? Json(*view.activeTab) : Json(nullptr)},
-                         {"contacts", view.contacts}});
+    // Written piece by piece: a lookup or a view of a million contacts would otherwise be held a
+    // second time, and many times larger, as a JSON tree.
+    std::string out = "{\"running\":" + jsonText(state.running) + ",\"open\":" +
+                      (state.openDatabase ? jsonText(state.openDatabase->string()) : "null") +
+                      ",\"current_lookup\":";
+    appendJsonTexts(out, state.currentLookup);
+    out += ",\"views\":[";
+    for (std::size_t place = 0; place < state.views.size(); ++place) {
+        const ViewState& view = state.views[place];
+        out += place ? ",{\"type\":" : "{\"type\":";
+        out += jsonText(view.type) + ",\"active_tab\":" +
+               (view.activeTab ? jsonText(*view.activeTab) : "null") + ",\"contacts\":";
+        appendJsonTexts(out, view.contacts);
+        out += "}";
     }
-    const Json report{
-        {"running", state.running},
-        {"open", state.openDatabase ? Json(state.openDatabase->string()) : Json(nullptr)},
-        {"current_lookup", state.currentLookup},
-        {"views", views},
-        {"commands", state.commands},
-    };
-    return report.dump(-1, ' ', false, Json::error_handler_t::replace);
+    out += "],\"commands\":" + jsonText(state.commands) + "}";
+    return out;
 }
 
 std::string StateReport::text(const SessionState& state, ReportLimits limits)
