@@ -7,11 +7,10 @@
 #include "startup/SingleInstance.h"
 #include "startup/Splash.h"
 
-#include "host/cmhost/CmHostConnector.h"
-#include "host/cmhost/Session.h"
-
+#include "CountingConnector.h"
 #include "LockHolderProcess.h"
-#include "SampleHost.h"
+#include "ProgramRecorder.h"
+#include "TestHost.h"
 #include "TestMain.h"
 
 #include <QDir>
@@ -19,7 +18,6 @@
 #include <QSettings>
 
 #include <optional>
-#include <vector>
 
 using namespace startup;
 
@@ -27,25 +25,32 @@ using namespace startup;
 class TestMain : public QObject {
     Q_OBJECT
 
-    struct ShownBox {
-        MessageBoxRequest request;
-        bool splashShown = false;
-    };
-
-    std::optional<SampleHost> m_host;
+    std::optional<TestHost> m_host;
     std::shared_ptr<CountingConnector> m_connector;
-    std::vector<ShownBox> m_boxes;
-    std::vector<int> m_endings;
+    std::optional<ProgramRecorder> m_program;
+    QList<bool> m_splashShownAtBox;
     QTemporaryDir m_lookupFolder;
 
     QString settingsFolder() const { return testEnvironment().configHome() + "/Orvalen"; }
     QString savedLookupFile() const { return m_lookupFolder.path() + "/~currentLU.lku"; }
 
+    const QList<MessageBoxRequest>& boxes() const { return m_program->boxes(); }
+    const QList<int>& endings() const { return m_program->ends(); }
+
     void connectToHost()
     {
-        m_connector = std::make_shared<CountingConnector>(
-            std::make_shared<cmhost::CmHostConnector>(m_host->sessionFolder()));
+        m_connector = std::make_shared<CountingConnector>(m_host->connector());
         setHostConnector(m_connector);
+    }
+
+    // The only box: plain, with an OK button.
+    void verifyOnlyBox(const QString& text, const QString& title)
+    {
+        QCOMPARE(boxes().size(), 1);
+        QCOMPARE(boxes()[0].text, text);
+        QCOMPARE(boxes()[0].title, title);
+        QCOMPARE(boxes()[0].icon, QMessageBox::NoIcon);
+        QCOMPARE(boxes()[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     }
 
     bool nothingStayedOnScreen() const
@@ -60,7 +65,7 @@ class TestMain : public QObject {
     void verifyRefusedStart(const std::unique_ptr<lookup::Form1>& form)
     {
         QVERIFY(form == nullptr);
-        QCOMPARE(m_endings, std::vector<int>{0});
+        QCOMPARE(endings(), QList<int>{0});
         QVERIFY(!splashShown());
         QVERIFY(nothingStayedOnScreen());
         QVERIFY(!QFile::exists(settingsFolder()));
@@ -71,26 +76,21 @@ class TestMain : public QObject {
     void verifyFault(const std::unique_ptr<lookup::Form1>& form, int number)
     {
         QVERIFY(form == nullptr);
-        QCOMPARE(m_boxes.size(), std::size_t(1));
+        QCOMPARE(boxes().size(), 1);
         const QString prefix = QString("Run-time error '%1':\n\n").arg(number);
-        QVERIFY2(m_boxes[0].request.text.startsWith(prefix), qPrintable(m_boxes[0].request.text));
-        QVERIFY(m_boxes[0].request.text.size() > prefix.size());
-        QCOMPARE(m_boxes[0].request.title, QString("Orvalen"));
-        QCOMPARE(m_endings, std::vector<int>{1});
+        QVERIFY2(boxes()[0].text.startsWith(prefix), qPrintable(boxes()[0].text));
+        QVERIFY(boxes()[0].text.size() > prefix.size());
+        QCOMPARE(boxes()[0].title, QString("Orvalen"));
+        QCOMPARE(endings(), QList<int>{1});
         QVERIFY(!splashShown());
     }
 
 private slots:
     void init()
     {
-        m_boxes.clear();
-        m_endings.clear();
-        ProgramEnd::reset();
-        ProgramEnd::setHandler([this](int status) { m_endings.push_back(status); });
-        MessageBoxes::setResponder([this](const MessageBoxRequest& request) {
-            m_boxes.push_back({request, splashShown()});
-            return QMessageBox::Ok;
-        });
+        m_splashShownAtBox.clear();
+        m_program.emplace();
+        m_program->setBoxNote([this] { m_splashShownAtBox.append(splashShown()); });
         resetHostObjects();
         conditions::resetConditionSet();
         QDir(settingsFolder()).removeRecursively();
@@ -104,9 +104,7 @@ private slots:
     void cleanup()
     {
         unloadSplash();
-        ProgramEnd::setHandler(nullptr);
-        ProgramEnd::reset();
-        MessageBoxes::setResponder(nullptr);
+        m_program.reset();
         resetHostObjects();
         setHostConnector(nullptr);
         SavedLookupFile::setFolder({});
@@ -119,7 +117,7 @@ private slots:
         const std::unique_ptr<lookup::Form1> form = Main(instance);
         QVERIFY(form != nullptr);
         QVERIFY(!ProgramEnd::ended());
-        QVERIFY(m_boxes.empty());
+        QVERIFY(boxes().empty());
         QVERIFY(form->isVisible());
         QVERIFY(!splashShown());
         QVERIFY(m_connector->splashPaintedFirst);
@@ -140,19 +138,16 @@ private slots:
     {
         LockHolderProcess running;
         QCOMPARE(running.start(), QString("held"));
-        const auto viewsBefore = cmhost::Session(m_host->sessionFolder()).state().views.size();
+        const auto viewsBefore = m_host->state().views.size();
         SingleInstance instance;
         const std::unique_ptr<lookup::Form1> form = Main(instance);
 
-        QCOMPARE(m_boxes.size(), std::size_t(1));
-        QCOMPARE(m_boxes[0].request.text, QString("An instance of this program is already running !"));
-        QCOMPARE(m_boxes[0].request.title, QString("Sales/Opportunities Lookup"));
-        QCOMPARE(m_boxes[0].request.icon, QMessageBox::NoIcon);
-        QCOMPARE(m_boxes[0].request.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        QVERIFY(m_boxes[0].splashShown);
+        verifyOnlyBox("An instance of this program is already running !",
+                      "Sales/Opportunities Lookup");
+        QCOMPARE(m_splashShownAtBox, QList<bool>{true});
         QCOMPARE(m_connector->applications, 0);
         QVERIFY(!hostObjects().objApp && !hostObjects().objViews);
-        QCOMPARE(cmhost::Session(m_host->sessionFolder()).state().views.size(), viewsBefore);
+        QCOMPARE(m_host->state().views.size(), viewsBefore);
         verifyRefusedStart(form);
     }
 
@@ -162,11 +157,7 @@ private slots:
         SingleInstance instance;
         const std::unique_ptr<lookup::Form1> form = Main(instance);
 
-        QCOMPARE(m_boxes.size(), std::size_t(1));
-        QCOMPARE(m_boxes[0].request.text, QString("Please open a database before running Orvalen!"));
-        QCOMPARE(m_boxes[0].request.title, QString("Orvalen"));
-        QCOMPARE(m_boxes[0].request.icon, QMessageBox::NoIcon);
-        QCOMPARE(m_boxes[0].request.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        verifyOnlyBox("Please open a database before running Orvalen!", "Orvalen");
         QCOMPARE(m_connector->applications, 1);
         QVERIFY(!hostObjects().objApp);
         QVERIFY(!hostObjects().objDB);
@@ -215,7 +206,7 @@ private slots:
         QCOMPARE(ProgramEnd::status(), std::optional<int>(0));
         QVERIFY(nothingStayedOnScreen());
         QVERIFY(!hostObjects().objApp && !hostObjects().objViews && !hostObjects().objDB);
-        QVERIFY(m_boxes.empty());
+        QVERIFY(boxes().empty());
         QSettings settings(settingsFolder() + "/Orvalen.conf", QSettings::IniFormat);
         QVERIFY(settings.contains("Settings/Cond0"));
         QCOMPARE(settings.value("Settings/Cond0").toString(), QString());

@@ -5,6 +5,8 @@
 #include "startup/ProgramEnd.h"
 #include "startup/SavedLookupFile.h"
 
+#include "ExpectFault.h"
+#include "ProgramRecorder.h"
 #include "TestMain.h"
 
 #include <QDir>
@@ -12,7 +14,7 @@
 #include <QStandardPaths>
 
 #include <new>
-#include <vector>
+#include <optional>
 
 using namespace startup;
 
@@ -23,8 +25,10 @@ Q_DECLARE_METATYPE(std::string)
 class TestStartupSeams : public QObject {
     Q_OBJECT
 
-    std::vector<MessageBoxRequest> m_boxes;
-    std::vector<int> m_endings;
+    std::optional<ProgramRecorder> m_program;
+
+    const QList<MessageBoxRequest>& boxes() const { return m_program->boxes(); }
+    const QList<int>& endings() const { return m_program->ends(); }
 
     QString settingsFolder() const { return testEnvironment().configHome() + "/Orvalen"; }
 
@@ -47,14 +51,7 @@ private slots:
 
     void init()
     {
-        m_boxes.clear();
-        m_endings.clear();
-        ProgramEnd::reset();
-        ProgramEnd::setHandler([this](int status) { m_endings.push_back(status); });
-        MessageBoxes::setResponder([this](const MessageBoxRequest& request) {
-            m_boxes.push_back(request);
-            return QMessageBox::Ok;
-        });
+        m_program.emplace();
         resetHostObjects();
         setHostConnector(nullptr);
         conditions::resetConditionSet();
@@ -64,9 +61,7 @@ private slots:
 
     void cleanup()
     {
-        ProgramEnd::setHandler(nullptr);
-        ProgramEnd::reset();
-        MessageBoxes::setResponder(nullptr);
+        m_program.reset();
         removeSettings();
     }
 
@@ -76,7 +71,7 @@ private slots:
         ProgramEnd::end(1);
         ProgramEnd::end(0);
         QCOMPARE(ProgramEnd::status(), std::optional<int>(1));
-        QCOMPARE(m_endings, (std::vector<int>{1, 1}));
+        QCOMPARE(endings(), (QList<int>{1, 1}));
         ProgramEnd::reset();
         QVERIFY(!ProgramEnd::ended());
     }
@@ -113,11 +108,11 @@ private slots:
         QFETCH(std::string, description);
         QFETCH(QString, text);
         reportFault(host::Fault(number, description));
-        QCOMPARE(m_boxes.size(), std::size_t(1));
-        QCOMPARE(m_boxes[0].text, text);
-        QCOMPARE(m_boxes[0].title, QString("Orvalen"));
-        QCOMPARE(m_boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        QCOMPARE(m_endings, std::vector<int>{1});
+        QCOMPARE(boxes().size(), 1);
+        QCOMPARE(boxes()[0].text, text);
+        QCOMPARE(boxes()[0].title, QString("Orvalen"));
+        QCOMPARE(boxes()[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(endings(), QList<int>{1});
     }
 
     void otherExceptionsGetANumber_data()
@@ -137,8 +132,8 @@ private slots:
             reportException(std::bad_alloc());
         else
             reportException(std::out_of_range("no slot 5"));
-        QCOMPARE(m_boxes.size(), std::size_t(1));
-        QCOMPARE(m_boxes[0].text, text);
+        QCOMPARE(boxes().size(), 1);
+        QCOMPARE(boxes()[0].text, text);
         QCOMPARE(ProgramEnd::status(), std::optional<int>(1));
     }
 
@@ -152,11 +147,11 @@ private slots:
         });
         handler(0);
         QVERIFY(ranOn);
-        QVERIFY(m_boxes.empty());
+        QVERIFY(boxes().empty());
         handler(1);
-        QCOMPARE(m_boxes.size(), std::size_t(1));
-        QCOMPARE(m_boxes[0].text, QString("Run-time error '440':\n\nThe host refused"));
-        QCOMPARE(m_endings, std::vector<int>{1});
+        QCOMPARE(boxes().size(), 1);
+        QCOMPARE(boxes()[0].text, QString("Run-time error '440':\n\nThe host refused"));
+        QCOMPARE(endings(), QList<int>{1});
     }
 
     // A real box, closed by the person with Enter: plain text, title, buttons and icon as asked.
@@ -187,12 +182,7 @@ private slots:
 
     void noConnectorMeansHostNotRunning()
     {
-        try {
-            hostConnector();
-            QFAIL("a connector was given although none was set");
-        } catch (const host::Fault& fault) {
-            QCOMPARE(fault.number(), host::Fault::HostNotRunning);
-        }
+        EXPECT_FAULT(host::Fault::HostNotRunning, hostConnector());
     }
 
     void settingsRoundTrip_data()
@@ -246,12 +236,7 @@ private slots:
         blocker.close();
         conditions::ConditionSet set;
         set.strCondField = {"Units", ""};
-        try {
-            ConditionSettings::storeFieldNames(set);
-            QFAIL("the settings were written although their folder is a file");
-        } catch (const host::Fault& fault) {
-            QCOMPARE(fault.number(), host::Fault::FileAccess);
-        }
+        EXPECT_FAULT(host::Fault::FileAccess, ConditionSettings::storeFieldNames(set));
         // Once the folder can be made, the next write stores what it is given, nothing older.
         QVERIFY(QFile::remove(settingsFolder()));
         set.strCondField = {"Types", ""};
@@ -288,12 +273,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
         SavedLookupFile::setFolder(blocker + "/lookups");
-        try {
-            SavedLookupFile::path();
-            QFAIL("a folder was made inside a file");
-        } catch (const host::Fault& fault) {
-            QCOMPARE(fault.number(), host::Fault::FileAccess);
-        }
+        EXPECT_FAULT(host::Fault::FileAccess, SavedLookupFile::path());
     }
 };
 

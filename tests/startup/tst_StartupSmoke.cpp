@@ -1,6 +1,6 @@
 #include "host/cmhost/Session.h"
 
-#include "SampleHost.h"
+#include "TestHost.h"
 #include "TestMain.h"
 
 #include <QDir>
@@ -29,7 +29,7 @@ private slots:
             makeOwnFolder(folder);
 
         // The user's host: started with a database open, its session where the program looks.
-        SampleHost sample;
+        const TestHost sample;
         const std::filesystem::path session =
             std::filesystem::path(QFile::encodeName(dataHome).toStdString()) / "cmhost";
         cmhost::Session(session).open(sample.databaseFile());

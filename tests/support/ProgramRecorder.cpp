@@ -1,0 +1,26 @@
+#include "ProgramRecorder.h"
+
+#include "startup/ProgramEnd.h"
+
+using startup::MessageBoxes;
+using startup::MessageBoxRequest;
+using startup::ProgramEnd;
+
+ProgramRecorder::ProgramRecorder()
+{
+    ProgramEnd::reset();
+    ProgramEnd::setHandler([this](int status) { m_ends.append(status); });
+    MessageBoxes::setResponder([this](const MessageBoxRequest& request) {
+        m_boxes.append(request);
+        if (m_boxNote)
+            m_boxNote();
+        return QMessageBox::Ok;
+    });
+}
+
+ProgramRecorder::~ProgramRecorder()
+{
+    ProgramEnd::setHandler(nullptr);
+    ProgramEnd::reset();
+    MessageBoxes::setResponder(nullptr);
+}
