@@ -1,43 +1,20 @@
 #include "Form1Fixture.h"
 
 #include "conditions/ConditionSet.h"
-#include "host/cmhost/CmHostConnector.h"
-#include "host/cmhost/DatabaseFile.h"
-#include "host/cmhost/Session.h"
 #include "startup/HostObjects.h"
-#include "startup/ProgramEnd.h"
 #include "startup/SavedLookupFile.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QSettings>
 #include <QtTest>
 
-#include <cstdio>
+using namespace sample;
 
-namespace fs = std::filesystem;
-
-namespace sample {
-
-cmhost::DatabaseContent content(bool withSales)
+cmhost::DatabaseContent fourContacts(bool withSales)
 {
-    cmhost::DatabaseContent result;
-    for (const auto& id : {P, Q, R, S})
-        result.contacts.push_back({id, "Contact " + id, ""});
-    if (!withSales)
-        return result;
-    int number = 0;
-    for (const auto& contact : {P, Q, P, R}) {
-        char id[16];
-        std::snprintf(id, sizeof id, "SALE%08d", ++number);
-        cmhost::SaleRecord sale;
-        sale.id = id;
-        sale.contact = contact;
-        result.sales.push_back(sale);
-    }
-    return result;
+    return contentWith({P, Q, R, S}, withSales ? Ids{P, Q, P, R} : Ids{});
 }
-
-} // namespace sample
 
 QString settingsValue(const QString& key)
 {
@@ -73,18 +50,10 @@ void Form1Fixture::init()
 {
     // Only the program's end closes it, never its last window.
     QApplication::setQuitOnLastWindowClosed(false);
-    m_folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_folder->isValid());
     conditions::resetConditionSet();
     startup::resetHostObjects();
-    startup::ProgramEnd::reset();
-    startup::ProgramEnd::setHandler([this](int status) { m_ends.append(status); });
-    startup::MessageBoxes::setResponder([this](const startup::MessageBoxRequest& request) {
-        m_boxes.append(request);
-        m_formVisibleAtBox.append(m_form && m_form->isVisible());
-        return QMessageBox::Ok;
-    });
-    startup::SavedLookupFile::setFolder(m_folder->filePath(QStringLiteral("data")));
+    m_program.emplace();
+    m_program->setBoxNote([this] { m_formVisibleAtBox.append(m_form && m_form->isVisible()); });
     QSettings(QStringLiteral("Orvalen"), QStringLiteral("Orvalen")).clear();
     m_editorStoresCondition = false;
 }
@@ -96,32 +65,25 @@ void Form1Fixture::cleanup()
     startup::setHostConnector(nullptr);
     m_probe.reset();
     m_recording.reset();
-    startup::ProgramEnd::setHandler(nullptr);
-    startup::ProgramEnd::reset();
-    startup::MessageBoxes::setResponder(nullptr);
+    m_program.reset();
     startup::SavedLookupFile::setFolder(QString());
     conditions::resetConditionSet();
-    m_boxes.clear();
     m_formVisibleAtBox.clear();
-    m_ends.clear();
     while (QApplication::overrideCursor() != nullptr)
         QApplication::restoreOverrideCursor();
-    m_folder.reset();
+    m_host.reset();
 }
 
 void Form1Fixture::start(const cmhost::DatabaseContent& content,
                          const std::optional<Ids>& currentLookup,
                          const std::function<void()>& beforeLoad)
 {
-    const fs::path database = root() / "contacts.sqlite";
-    cmhost::DatabaseFile::create(database, content);
-    cmhost::Session session(sessionFolder());
-    session.open(database);
+    m_host.emplace(content);
+    startup::SavedLookupFile::setFolder(QFile::decodeName(m_host->path("data").c_str()));
     if (currentLookup)
-        session.setLookup(*currentLookup);
+        m_host->setLookup(*currentLookup);
 
-    m_recording = std::make_shared<host::RecordingHost>(
-        std::make_shared<cmhost::CmHostConnector>(sessionFolder()));
+    m_recording = std::make_shared<host::RecordingHost>(m_host->connector());
     m_probe = std::make_shared<CursorProbe>(m_recording);
     startup::setHostConnector(m_probe);
     auto& objects = startup::hostObjects();
@@ -163,7 +125,7 @@ void Form1Fixture::perform(const QString& step)
 
 cmhost::SessionState Form1Fixture::hostState() const
 {
-    return cmhost::Session(sessionFolder()).state();
+    return m_host->state();
 }
 
 QString Form1Fixture::savedLookupPath() const
@@ -176,17 +138,7 @@ void Form1Fixture::verifyReleasedAndEnded() const
     const auto& objects = startup::hostObjects();
     QVERIFY(!objects.objApp && !objects.objViews && !objects.objView);
     QVERIFY(!objects.objDB && !objects.objContacts);
-    QCOMPARE(m_ends, QList<int>{0});
+    QCOMPARE(ends(), QList<int>{0});
     QVERIFY(!m_form->isVisible());
     QCOMPARE(QApplication::overrideCursor(), nullptr);
-}
-
-fs::path Form1Fixture::root() const
-{
-    return fs::path(QFile::encodeName(m_folder->path()).toStdString());
-}
-
-fs::path Form1Fixture::sessionFolder() const
-{
-    return root() / "session";
 }

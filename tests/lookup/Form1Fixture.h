@@ -1,6 +1,8 @@
 #pragma once
 
 #include "CursorProbe.h"
+#include "ProgramRecorder.h"
+#include "TestHost.h"
 
 #include "host/RecordingHost.h"
 #include "host/cmhost/DatabaseContent.h"
@@ -10,30 +12,15 @@
 
 #include <QList>
 #include <QString>
-#include <QTemporaryDir>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
-#include <string>
-#include <vector>
 
-using Ids = std::vector<std::string>;
-
-namespace sample {
-
-inline const std::string P = "PPPPPP000001";
-inline const std::string Q = "QQQQQQ000002";
-inline const std::string R = "RRRRRR000003";
-inline const std::string S = "SSSSSS000004";
-
-// Contacts P, Q, R and S in this table order; sales records of P, Q, P and R (S has none) unless
-// the table is to be empty.
-cmhost::DatabaseContent content(bool withSales = true);
-
-} // namespace sample
+// Contacts P, Q, R and S (see SampleContent.h) in this table order; sales records of P, Q, P and
+// R (S has none) unless the table is to be empty.
+cmhost::DatabaseContent fourContacts(bool withSales = true);
 
 QString settingsValue(const QString& key);
 void storeSettings(const QString& cond0, const QString& cond1);
@@ -51,8 +38,8 @@ public:
     void cleanup();
 
     // A running host with the database open and `currentLookup` as its lookup (all contacts when
-    // nothing is given); the program attached to it as the start-up does; the dialog loaded.
-    // `beforeLoad` runs just before the load.
+    // nothing is given); the program attached to it as the start-up does, keeping its saved
+    // lookup in the host's folder; the dialog loaded. `beforeLoad` runs just before the load.
     void start(const cmhost::DatabaseContent& content, const std::optional<Ids>& currentLookup,
                const std::function<void()>& beforeLoad = {});
 
@@ -77,24 +64,20 @@ public:
     host::CallLog calls() const { return m_recording->calls(); }
     void clearCalls() { m_recording->clear(); }
     const QList<bool>& busyAtSales() const { return m_probe->busyAtSales(); }
-    const QList<startup::MessageBoxRequest>& boxes() const { return m_boxes; }
+    const QList<startup::MessageBoxRequest>& boxes() const { return m_program->boxes(); }
     const QList<bool>& formVisibleAtBox() const { return m_formVisibleAtBox; }
-    const QList<int>& ends() const { return m_ends; }
+    const QList<int>& ends() const { return m_program->ends(); }
 
     // Host objects released, the program ended once with status 0, the dialog gone, the cursor
     // back.
     void verifyReleasedAndEnded() const;
 
 private:
-    std::filesystem::path root() const;
-    std::filesystem::path sessionFolder() const;
-
-    std::unique_ptr<QTemporaryDir> m_folder;
+    std::optional<TestHost> m_host;
+    std::optional<ProgramRecorder> m_program;
     std::unique_ptr<lookup::Form1> m_form;
     std::shared_ptr<host::RecordingHost> m_recording;
     std::shared_ptr<CursorProbe> m_probe;
-    QList<startup::MessageBoxRequest> m_boxes;
     QList<bool> m_formVisibleAtBox;
-    QList<int> m_ends;
     bool m_editorStoresCondition = false;
 };

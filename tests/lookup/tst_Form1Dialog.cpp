@@ -16,8 +16,6 @@
 
 using namespace sample;
 
-Q_DECLARE_METATYPE(Ids)
-
 // The main dialog as a person meets it: option states, keys, the About box, names and captions.
 class TestForm1Dialog : public QObject {
     Q_OBJECT
@@ -60,7 +58,7 @@ private slots:
         QFETCH(QStringList, steps);
         QFETCH(bool, conditionsEnabled);
         QFETCH(bool, okEnabled);
-        f.start(sample::content(), std::nullopt);
+        f.start(fourContacts(), std::nullopt);
         for (const auto& step : steps)
             f.perform(step);
         QCOMPARE(f.control(QStringLiteral("cmdConditions"))->isEnabled(), conditionsEnabled);
@@ -71,7 +69,7 @@ private slots:
 
     void enterStartsNothing()
     {
-        f.start(sample::content(), std::nullopt);
+        f.start(fourContacts(), std::nullopt);
         f.activate();
         for (auto* button : f.form().findChildren<QPushButton*>()) {
             QVERIFY(!button->isDefault());
@@ -101,7 +99,7 @@ private slots:
     {
         QFETCH(QString, closeBy);
         QFETCH(bool, accepted);
-        f.start(sample::content(), std::nullopt);
+        f.start(fourContacts(), std::nullopt);
         f.perform(QStringLiteral("Label1_1"));
         f.activate();
 
@@ -153,7 +151,7 @@ private slots:
     {
         const QStringList declared{"optHave0",   "optHave1",   "cmdConditions", "optLookup0",
                                    "optLookup1", "optLookup2", "cmdOK",         "cmdCancel"};
-        f.start(sample::content(), std::nullopt);
+        f.start(fourContacts(), std::nullopt);
         QStringList chain;
         for (QWidget* widget = f.control(declared[0]); chain.size() < declared.size();
              widget = widget->nextInFocusChain()) {
@@ -189,7 +187,7 @@ private slots:
 
     void windowFrame()
     {
-        f.start(sample::content(), std::nullopt);
+        f.start(fourContacts(), std::nullopt);
         QCOMPARE(f.form().windowTitle(), QStringLiteral("Sales/Opportunities Lookup"));
         const Qt::WindowFlags flags = f.form().windowFlags();
         QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
@@ -215,7 +213,7 @@ private slots:
 
     void accessibleNames()
     {
-        f.start(sample::content(), std::nullopt);
+        f.start(fourContacts(), std::nullopt);
         for (auto* widget : f.form().findChildren<QWidget*>()) {
             if (widget->focusPolicy() & Qt::TabFocus)
                 QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(widget->objectName()));
@@ -239,7 +237,7 @@ private slots:
 
     void captionsFitTheirPlaces()
     {
-        f.start(sample::content(), std::nullopt);
+        f.start(fourContacts(), std::nullopt);
         for (const auto* name : {"Label1_0", "Label4_0", "Label4_1", "Label4_2", "lblMoreAt"}) {
             auto* label = f.control<QLabel>(name);
             QVERIFY2(QFontInfo(label->font()).family().startsWith(QStringLiteral("DejaVu")),

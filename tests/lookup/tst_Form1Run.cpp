@@ -10,8 +10,6 @@
 
 using namespace sample;
 
-Q_DECLARE_METATYPE(Ids)
-
 // The run of OK and the ways out of the main dialog, against a real stand-in host.
 class TestForm1Run : public QObject {
     Q_OBJECT
@@ -35,7 +33,7 @@ private slots:
         QFETCH(QStringList, steps);
         QFETCH(QString, storedCond0);
         storeSettings(QStringLiteral("Types"), QStringLiteral("Units"));
-        f.start(sample::content(), Ids{S});
+        f.start(fourContacts(), Ids{S});
         for (const auto& step : steps)
             f.perform(step);
 
@@ -89,7 +87,7 @@ private slots:
     {
         QFETCH(int, mode);
         QFETCH(Ids, expected);
-        f.start(sample::content(), Ids{S, Q});
+        f.start(fourContacts(), Ids{S, Q});
         // The mode is chosen by its label; the options of the other frame stay as they are.
         f.click(QStringLiteral("Label4_%1").arg((mode + 1) % 3));
         f.click(QStringLiteral("Label4_%1").arg(mode));
@@ -111,7 +109,7 @@ private slots:
     // is current now.
     void staleSavedLookupIsReplacedAtStart()
     {
-        f.start(sample::content(), Ids{S}, [this] {
+        f.start(fourContacts(), Ids{S}, [this] {
             QFile stale(f.savedLookupPath());
             QVERIFY(stale.open(QIODevice::WriteOnly));
             stale.write("left over from an earlier run\n");
@@ -127,7 +125,7 @@ private slots:
 
     void replaceNeedsNoSavedLookup()
     {
-        f.start(sample::content(), Ids{S});
+        f.start(fourContacts(), Ids{S});
         QVERIFY(QFile::remove(f.savedLookupPath()));
         f.click(QStringLiteral("cmdOK"));
 
@@ -138,7 +136,7 @@ private slots:
     // A host call that fails ends the program through the fault report; the busy cursor goes.
     void addWithoutTheSavedLookupIsAFault()
     {
-        f.start(sample::content(), Ids{S});
+        f.start(fourContacts(), Ids{S});
         QVERIFY(QFile::remove(f.savedLookupPath()));
         f.click(QStringLiteral("Label4_1"));
         f.click(QStringLiteral("cmdOK"));
@@ -155,7 +153,7 @@ private slots:
     void emptySalesTableReportsNoRecords()
     {
         storeSettings(QStringLiteral("Products"), QStringLiteral("Units"));
-        f.start(sample::content(false), Ids{S});
+        f.start(fourContacts(false), Ids{S});
         f.click(QStringLiteral("cmdOK"));
 
         QCOMPARE(f.boxes().size(), 1);
@@ -192,7 +190,7 @@ private slots:
     {
         QFETCH(QString, way);
         storeSettings(QStringLiteral("Products"), QStringLiteral("Units"));
-        f.start(sample::content(), Ids{S});
+        f.start(fourContacts(), Ids{S});
         f.clearCalls();
         if (way == "cancel") {
             f.click(QStringLiteral("cmdCancel"));

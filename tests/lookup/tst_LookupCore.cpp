@@ -1,15 +1,10 @@
 #include "host/Fields.h"
-#include "host/cmhost/CmHostConnector.h"
-#include "host/cmhost/DatabaseFile.h"
-#include "host/cmhost/Session.h"
 #include "lookup/CollectContactsWithSales.h"
 #include "lookup/CombineWithCurrentLookup.h"
 
+#include "TestHost.h"
 #include "TestMain.h"
 
-#include <QTemporaryDir>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -17,17 +12,12 @@
 
 using conditions::IdString;
 using lookup::LookupMode;
+using namespace sample;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-using Ids = std::vector<std::string>;
-
-const std::string P = "PPPPPP000001";
-const std::string Q = "QQQQQQ000002";
-const std::string R = "RRRRRR000003";
-const std::string S = "SSSSSS000004";
 // Two IDs whose concatenation spells P across their joint.
 const std::string EndsWithP = "AAAAAAPPPPPP";
 const std::string StartsWithP = "000001BBBBBB";
@@ -40,68 +30,19 @@ IdString idString(const Ids& ids)
     return result;
 }
 
-cmhost::DatabaseContent contentWith(const Ids& contactIds, const Ids& saleContacts = {})
+// The host's current lookup (all contacts when nothing is given) saved as the program saves it at
+// start, at the host's lookupFile().
+void saveLookup(TestHost& host, const std::optional<Ids>& current)
 {
-    cmhost::DatabaseContent content;
-    for (const auto& id : contactIds)
-        content.contacts.push_back({id, "Contact " + id, ""});
-    int number = 0;
-    for (const auto& contact : saleContacts) {
-        cmhost::SaleRecord sale;
-        char id[16];
-        std::snprintf(id, sizeof id, "SALE%08d", ++number);
-        sale.id = id;
-        sale.contact = contact;
-        content.sales.push_back(sale);
-    }
-    return content;
+    if (current)
+        host.setLookup(*current);
+    else
+        host.setLookupAll();
+    host.application()->SaveCurrentLookup(host.lookupFile().string());
 }
-
-// A running stand-in host in a folder of its own, with a database open.
-class Host {
-public:
-    explicit Host(const cmhost::DatabaseContent& content)
-    {
-        if (!m_folder.isValid())
-            throw std::runtime_error("cannot create a temporary folder");
-        const fs::path database = root() / "contacts.sqlite";
-        cmhost::DatabaseFile::create(database, content);
-        session().open(database);
-    }
-
-    fs::path root() const { return fs::path(m_folder.path().toStdString()); }
-    cmhost::Session session() const { return cmhost::Session(root() / "session"); }
-    fs::path savedLookupPath() const { return root() / "~currentLU.lku"; }
-
-    // The current lookup saved as the program saves it at start.
-    void saveLookup(const std::optional<Ids>& current)
-    {
-        if (current)
-            session().setLookup(*current);
-        else
-            session().setLookupAll();
-        connector().createApplication()->SaveCurrentLookup(savedLookupPath().string());
-    }
-
-    std::shared_ptr<host::Database> database()
-    {
-        auto database = connector().createDatabase();
-        database->OpenEx("");
-        return database;
-    }
-
-private:
-    cmhost::CmHostConnector connector() const
-    {
-        return cmhost::CmHostConnector(root() / "session");
-    }
-
-    QTemporaryDir m_folder;
-};
 
 } // namespace
 
-Q_DECLARE_METATYPE(Ids)
 Q_DECLARE_METATYPE(std::optional<Ids>)
 Q_DECLARE_METATYPE(LookupMode)
 
@@ -111,8 +52,8 @@ class TestLookupCore : public QObject {
 private slots:
     void collectsEachContactOnceInOrderOfFirstSale()
     {
-        Host host(contentWith({P, Q, R, S}, {P, Q, P, R}));
-        auto database = host.database();
+        TestHost host(contentWith({P, Q, R, S}, {P, Q, P, R}));
+        auto database = host.openDatabase();
         auto sales = database->sales();
         // The scan starts from the first record wherever the cursor stands.
         while (!sales->isEOF())
@@ -124,8 +65,8 @@ private slots:
 
     void collectsNothingFromAnEmptySalesTable()
     {
-        Host host(contentWith({P, Q}));
-        auto database = host.database();
+        TestHost host(contentWith({P, Q}));
+        auto database = host.openDatabase();
         QVERIFY(lookup::collectContactsWithSales(*database->sales()).empty());
     }
 
@@ -176,14 +117,14 @@ private slots:
         QFETCH(Ids, expected);
         QFETCH(Ids, foundAfterwards);
 
-        Host host(contentWith({P, R, Q, S, EndsWithP, StartsWithP}));
-        host.saveLookup(currentLookup);
-        auto database = host.database();
+        TestHost host(contentWith({P, R, Q, S, EndsWithP, StartsWithP}));
+        saveLookup(host, currentLookup);
+        auto database = host.openDatabase();
         auto contacts = database->Contact();
 
         IdString contactIds = idString(found);
         const IdString result = lookup::CombineWithCurrentLookup(contactIds, mode, *contacts,
-                                                                 host.savedLookupPath().string());
+                                                                 host.lookupFile().string());
         QCOMPARE(result.ids(), expected);
         QCOMPARE(result.text(), idString(expected).text());
         QCOMPARE(contactIds.ids(), foundAfterwards);
@@ -193,23 +134,23 @@ private slots:
     // left as it is.
     void replaceGivesTheFoundContactsAlone()
     {
-        Host host(contentWith({P, Q, R}));
-        auto database = host.database();
+        TestHost host(contentWith({P, Q, R}));
+        auto database = host.openDatabase();
         auto contacts = database->Contact();
         IdString contactIds = idString({R, P});
 
-        QVERIFY(!fs::exists(host.savedLookupPath()));
-        const std::string path = host.savedLookupPath().string();
+        QVERIFY(!fs::exists(host.lookupFile()));
+        const std::string path = host.lookupFile().string();
         IdString result =
             lookup::CombineWithCurrentLookup(contactIds, LookupMode::Replace, *contacts, path);
         QCOMPARE(result.ids(), (Ids{R, P}));
-        QVERIFY(!fs::exists(host.savedLookupPath()));
+        QVERIFY(!fs::exists(host.lookupFile()));
 
-        std::ofstream(host.savedLookupPath()) << "not a lookup\n";
+        std::ofstream(host.lookupFile()) << "not a lookup\n";
         result = lookup::CombineWithCurrentLookup(contactIds, LookupMode::Replace, *contacts, path);
         QCOMPARE(result.ids(), (Ids{R, P}));
         QCOMPARE(contactIds.ids(), (Ids{R, P}));
-        std::ifstream file(host.savedLookupPath());
+        std::ifstream file(host.lookupFile());
         std::string line;
         std::getline(file, line);
         QCOMPARE(line, std::string("not a lookup"));
