@@ -1,4 +1,5 @@
 #include "CmhostProcess.h"
+#include "SampleContent.h"
 #include "TestMain.h"
 
 #include "host/cmhost/CmHostConnector.h"
@@ -32,17 +33,14 @@ QStringList texts(const QJsonValue& array)
 cmhost::DatabaseContent threeContacts()
 {
     cmhost::DatabaseContent content;
-    content.contacts = {{"PPPPPP000001", "Ann Lee", "Acme"},
-                        {"QQQQQQ000002", "Bob Stone", ""},
-                        {"RRRRRR000003", "Cleo Park", "Brightwater"}};
-    cmhost::SaleRecord sale;
-    sale.id = "S00000000001";
-    sale.contact = "QQQQQQ000002";
-    sale.product = "Widget";
-    sale.stage = "Proposal";
-    sale.amount = 1200.5;
-    sale.close = host::makeDateTime(2025, 3, 14);
-    content.sales.push_back(sale);
+    content.contacts = {sample::contact("PPPPPP000001", "Ann Lee", "Acme"),
+                        sample::contact("QQQQQQ000002", "Bob Stone"),
+                        sample::contact("RRRRRR000003", "Cleo Park", "Brightwater")};
+    content.sales = {sample::sale("S00000000001", "QQQQQQ000002")
+                         .product("Widget")
+                         .stage("Proposal")
+                         .amount(1200.5)
+                         .close(2025, 3, 14)};
     return content;
 }
 
