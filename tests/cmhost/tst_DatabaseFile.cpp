@@ -6,25 +6,10 @@
 #include "TestFolder.h"
 #include "TestMain.h"
 
-#include <sqlite3.h>
-
 using cmhost::DatabaseContent;
 using host::Fault;
 namespace DatabaseFile = cmhost::DatabaseFile;
 namespace fs = std::filesystem;
-
-namespace {
-
-void runSql(const fs::path& file, const char* sql)
-{
-    sqlite3* db = nullptr;
-    const bool ok = sqlite3_open(file.string().c_str(), &db) == SQLITE_OK &&
-                    sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    QVERIFY2(ok, sql);
-}
-
-} // namespace
 
 class TestDatabaseFile : public QObject {
     Q_OBJECT

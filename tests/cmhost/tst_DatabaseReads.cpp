@@ -3,14 +3,12 @@
 #include "host/cmhost/DatabaseFile.h"
 #include "host/cmhost/DatabaseSchema.h"
 
+#include "ExpectFault.h"
+#include "TestFiles.h"
+#include "TestFolder.h"
 #include "TestMain.h"
 
-#include <QTemporaryDir>
-
-#include <sqlite3.h>
-
 #include <algorithm>
-#include <fstream>
 #include <limits>
 
 using cmhost::ContactRecord;
@@ -34,14 +32,20 @@ DatabaseContent interleavedContent()
 {
     DatabaseContent content;
     content.contacts = {{Cy, "Cy", "Acme"}, {Ann, "Ann", ""}, {Bo, "Bo", "Bo Ltd"}, {Di, "Di", "D"}};
-    auto sale = [](std::string id, std::string contact, double amount) {
-        return SaleRecord{std::move(id), std::move(contact), "Widget", "New", "", "Prospect",
-                          50.0, 3.0, amount, host::makeDateTime(2024, 2, 29, 13, 45, 10)};
+    auto sale = [](const std::string& id, const std::string& contact, double amount) {
+        return sample::sale(id, contact)
+            .product("Widget")
+            .type("New")
+            .competitor("")
+            .stage("Prospect")
+            .probability(50)
+            .units(3)
+            .amount(amount)
+            .close(2024, 2, 29, 13, 45, 10);
     };
     content.sales = {sale("S00000000005", Ann, 1200.5), sale("S00000000002", Cy, 0),
                      sale("S00000000004", Ann, -5), sale("S00000000001", Ann, 80),
-                     sale("S00000000003", Cy, 15000),
-                     SaleRecord{"S00000000006", Bo, {}, {}, {}, {}, {}, {}, {}, {}}};
+                     sale("S00000000003", Cy, 15000), sample::sale("S00000000006", Bo)};
     return content;
 }
 
@@ -70,15 +74,6 @@ QString summary(const DatabaseFile::ContactSales& sales)
     return text;
 }
 
-void runSql(const fs::path& file, const char* sql)
-{
-    sqlite3* db = nullptr;
-    const bool ok = sqlite3_open(file.string().c_str(), &db) == SQLITE_OK &&
-                    sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    QVERIFY2(ok, sql);
-}
-
 bool hasSalesIndex(const fs::path& file)
 {
     return cmhost::DatabaseSchema::hasSalesByContactIndex(
@@ -93,8 +88,8 @@ class TestDatabaseReads : public QObject {
 private slots:
     void readsTheChosenContactsInTheirOrder()
     {
-        QTemporaryDir folder;
-        const fs::path file = fs::path(folder.path().toStdString()) / "db.sqlite";
+        TestFolder folder;
+        const fs::path file = folder / "db.sqlite";
         DatabaseFile::create(file, interleavedContent());
 
         const std::vector<ContactRecord> expected{{Di, "Di", "D"}, {Ann, "Ann", ""}, {Cy, "Cy", "Acme"}};
@@ -137,8 +132,8 @@ private slots:
         QFETCH(QStringList, ids);
         QFETCH(qulonglong, limit);
         QFETCH(QStringList, expected);
-        QTemporaryDir folder;
-        const fs::path file = fs::path(folder.path().toStdString()) / "db.sqlite";
+        TestFolder folder;
+        const fs::path file = folder / "db.sqlite";
         const DatabaseContent content = interleavedContent();
         DatabaseFile::create(file, content);
         QVERIFY(hasSalesIndex(file));
@@ -180,21 +175,13 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QStringList, ids);
         QFETCH(int, fault);
-        QTemporaryDir folder;
-        const fs::path file = fs::path(folder.path().toStdString()) / "db.sqlite";
+        TestFolder folder;
+        const fs::path file = folder / "db.sqlite";
         if (kind == "text")
-            std::ofstream(file) << "contacts: Ann, Bo\n" << std::string(2000, 'x');
+            writeFile(file, "contacts: Ann, Bo\n" + std::string(2000, 'x'));
 
-        const auto faultOf = [](auto&& read) {
-            try {
-                read();
-            } catch (const Fault& caught) {
-                return caught.number();
-            }
-            return 0;
-        };
-        QCOMPARE(faultOf([&] { DatabaseFile::readContacts(file, stdIds(ids)); }), fault);
-        QCOMPARE(faultOf([&] { DatabaseFile::readSalesOf(file, stdIds(ids), 10); }), fault);
+        EXPECT_FAULT(fault, DatabaseFile::readContacts(file, stdIds(ids)));
+        EXPECT_FAULT(fault, DatabaseFile::readSalesOf(file, stdIds(ids), 10));
         QCOMPARE(fs::exists(file), kind != "missing");
     }
 };

@@ -5,8 +5,6 @@
 #include "TestHost.h"
 #include "TestMain.h"
 
-#include <sqlite3.h>
-
 #include <cstdlib>
 #include <exception>
 #include <thread>
@@ -315,12 +313,7 @@ private slots:
         TestFolder folder;
         Session session(folder / "cmhost");
         session.close();
-        sqlite3* db = nullptr;
-        sqlite3_open(session.file().string().c_str(), &db);
-        const int rc = sqlite3_exec(db, "UPDATE schema_version SET version = 9", nullptr, nullptr,
-                                    nullptr);
-        sqlite3_close(db);
-        QCOMPARE(rc, SQLITE_OK);
+        runSql(session.file(), "UPDATE schema_version SET version = 9");
         EXPECT_FAULT_MENTIONING(Fault::HostCallFailed, "version 9", session.state());
         EXPECT_FAULT(Fault::HostCallFailed, session.quit());
     }

@@ -21,54 +21,6 @@ Sale::Sale(const std::string& id, const std::string& contact)
     m_record.contact = contact;
 }
 
-Sale& Sale::product(const std::string& value)
-{
-    m_record.product = value;
-    return *this;
-}
-
-Sale& Sale::type(const std::string& value)
-{
-    m_record.type = value;
-    return *this;
-}
-
-Sale& Sale::competitor(const std::string& value)
-{
-    m_record.competitor = value;
-    return *this;
-}
-
-Sale& Sale::stage(const std::string& value)
-{
-    m_record.stage = value;
-    return *this;
-}
-
-Sale& Sale::probability(double value)
-{
-    m_record.probability = value;
-    return *this;
-}
-
-Sale& Sale::units(double value)
-{
-    m_record.units = value;
-    return *this;
-}
-
-Sale& Sale::amount(double value)
-{
-    m_record.amount = value;
-    return *this;
-}
-
-Sale& Sale::close(host::LocalDateTime value)
-{
-    m_record.close = value;
-    return *this;
-}
-
 Sale& Sale::close(int year, unsigned month, unsigned day, int hour, int minute, int second)
 {
     return close(host::makeDateTime(year, month, day, hour, minute, second));

@@ -40,14 +40,14 @@ class Sale {
 public:
     Sale(const std::string& id, const std::string& contact);
 
-    Sale& product(const std::string& value);
-    Sale& type(const std::string& value);
-    Sale& competitor(const std::string& value);
-    Sale& stage(const std::string& value);
-    Sale& probability(double value);
-    Sale& units(double value);
-    Sale& amount(double value);
-    Sale& close(host::LocalDateTime value);
+    Sale& product(const std::string& value) { return set(m_record.product, value); }
+    Sale& type(const std::string& value) { return set(m_record.type, value); }
+    Sale& competitor(const std::string& value) { return set(m_record.competitor, value); }
+    Sale& stage(const std::string& value) { return set(m_record.stage, value); }
+    Sale& probability(double value) { return set(m_record.probability, value); }
+    Sale& units(double value) { return set(m_record.units, value); }
+    Sale& amount(double value) { return set(m_record.amount, value); }
+    Sale& close(host::LocalDateTime value) { return set(m_record.close, value); }
     Sale& close(int year, unsigned month, unsigned day, int hour = 0, int minute = 0,
                 int second = 0);
 
@@ -55,6 +55,13 @@ public:
     operator cmhost::SaleRecord() const { return m_record; }
 
 private:
+    template <typename Field, typename Value>
+    Sale& set(Field& field, const Value& value)
+    {
+        field = value;
+        return *this;
+    }
+
     cmhost::SaleRecord m_record;
 };
 

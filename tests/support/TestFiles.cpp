@@ -2,6 +2,10 @@
 
 #include "host/cmhost/DatabaseFile.h"
 
+#include <QtTest>
+
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -30,6 +34,15 @@ std::vector<std::string> fileNames(const fs::path& folder)
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+void runSql(const fs::path& file, const char* sql)
+{
+    sqlite3* db = nullptr;
+    const bool ok = sqlite3_open(file.string().c_str(), &db) == SQLITE_OK &&
+                    sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    QVERIFY2(ok, sql);
 }
 
 fs::path makeDatabase(const fs::path& file, const cmhost::DatabaseContent& content)
