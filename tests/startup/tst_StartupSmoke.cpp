@@ -3,30 +3,20 @@
 #include "TestHost.h"
 #include "TestMain.h"
 
-#include <QDir>
+#include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 
 // The real program, started as a user starts it (offscreen), against a stand-in host of the
 // test's own, until its dialog is up.
 class TestStartupSmoke : public QObject {
     Q_OBJECT
 
-    static void makeOwnFolder(const QString& path)
-    {
-        QVERIFY(QDir().mkpath(path));
-        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    }
-
 private slots:
     void programStartsAndShowsItsDialog()
     {
-        QTemporaryDir user;
-        QVERIFY(user.isValid());
-        const QString dataHome = user.path() + "/data";
-        for (const QString& folder : {user.path() + "/home", dataHome, user.path() + "/config",
-                                      user.path() + "/runtime"})
-            makeOwnFolder(folder);
+        // The user is this test's own: the program inherits its HOME and XDG folders.
+        const TestEnvironment& user = testEnvironment();
+        const QString dataHome = user.dataHome();
 
         // The user's host: started with a database open, its session where the program looks.
         const TestHost sample;
@@ -35,10 +25,6 @@ private slots:
         cmhost::Session(session).open(sample.databaseFile());
 
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", user.path() + "/home");
-        environment.insert("XDG_DATA_HOME", dataHome);
-        environment.insert("XDG_CONFIG_HOME", user.path() + "/config");
-        environment.insert("XDG_RUNTIME_DIR", user.path() + "/runtime");
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         QProcess orvalen;
         orvalen.setProcessEnvironment(environment);
@@ -55,7 +41,7 @@ private slots:
         QVERIFY(QFile::exists(savedLookup));
         // Nothing of the run has reached the host or the settings yet.
         QVERIFY(cmhost::Session(session).state().views.empty());
-        QVERIFY(!QFile::exists(user.path() + "/config/Orvalen"));
+        QVERIFY(!QFile::exists(user.configHome() + "/Orvalen"));
 
         orvalen.terminate();
         QVERIFY(orvalen.waitForFinished());
