@@ -16,9 +16,10 @@ Q_DECLARE_METATYPE(Ids)
 // Builders of host database content for tests. DatabaseContent is a plain struct, so a test
 // states what it needs and nothing else:
 //
+//     using namespace sample;
 //     cmhost::DatabaseContent content;
-//     content.contacts = {sample::contact(P), sample::contact(Q, "Bob Stone", "Acme")};
-//     content.sales = {sample::sale("S00000000001", Q).product("Widget").amount(1200.5)};
+//     content.contacts = {contact(P), contact(Q, "Bob Stone", "Acme")};
+//     content.sales = {sale("S00000000001", Q).product("Widget").close(2025, 3, 14)};
 //
 // Vector order is the host's table order.
 namespace sample {
@@ -51,7 +52,6 @@ public:
     Sale& close(int year, unsigned month, unsigned day, int hour = 0, int minute = 0,
                 int second = 0);
 
-    const cmhost::SaleRecord& record() const { return m_record; }
     operator cmhost::SaleRecord() const { return m_record; }
 
 private:

@@ -19,10 +19,10 @@
 //                    current lookup
 // Nothing else is written there until the test does, so a test may look at the whole folder.
 //
-//     TestHost host(sample::contentWith({P, Q}, {Q}));
+//     TestHost host(sample::contentWith({P, Q}, {Q}));  // or TestHost host; for sample::content()
 //     host.setLookup({Q});
-//     auto sales = host.openDatabase()->sales();   // as the program reaches the host
-//     QCOMPARE(host.state().views.size(), std::size_t(0));
+//     auto sales = host.openDatabase()->sales();       // as the program reaches the host
+//     QVERIFY(host.state().views.empty());
 class TestHost {
 public:
     explicit TestHost(const cmhost::DatabaseContent& content = sample::content());
