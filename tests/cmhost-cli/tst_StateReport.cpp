@@ -1,11 +1,9 @@
 #include "StateReport.h"
 
+#include "SampleContent.h"
 #include "TestMain.h"
 
-#include "host/LocalDateTime.h"
-
 using cmhost::DatabaseContent;
-using cmhost::SaleRecord;
 using cmhost::SessionState;
 using cmhost::ViewState;
 using cmhost::cli::ReportLimits;
@@ -13,35 +11,32 @@ using cmhost::cli::StateReport;
 
 namespace {
 
-SaleRecord sale(std::string id, std::string contact, std::string product, std::string stage,
-                double amount, std::optional<host::LocalDateTime> close)
-{
-    SaleRecord record;
-    record.id = std::move(id);
-    record.contact = std::move(contact);
-    record.product = std::move(product);
-    record.stage = std::move(stage);
-    record.amount = amount;
-    record.close = close;
-    return record;
-}
-
 DatabaseContent smallDatabase()
 {
+    using sample::contact;
+    using sample::sale;
     DatabaseContent content;
-    content.contacts = {{"PPPPPP000001", "Ann Lee", "Acme"},
-                        {"QQQQQQ000002", "Bob Stone", ""},
-                        {"RRRRRR000003", "Cleo Park", "Brightwater"}};
+    content.contacts = {contact("PPPPPP000001", "Ann Lee", "Acme"),
+                        contact("QQQQQQ000002", "Bob Stone"),
+                        contact("RRRRRR000003", "Cleo Park", "Brightwater")};
     content.sales = {
-        sale("S00000000001", "QQQQQQ000002", "Widget", "Prospect", 1200.5,
-             host::makeDateTime(2024, 2, 29)),
-        sale("S00000000002", "PPPPPP000001", "Service Plan", "Closed/Won", 80, std::nullopt),
-        sale("S00000000003", "QQQQQQ000002", "Gadget", "Negotiation", 15000,
-             host::makeDateTime(2025, 7, 1, 9, 30)),
-        sale("S00000000004", "QQQQQQ000002", "Widget", "Proposal", 99.99,
-             host::makeDateTime(2025, 1, 2)),
+        sale("S00000000001", "QQQQQQ000002")
+            .product("Widget")
+            .stage("Prospect")
+            .amount(1200.5)
+            .close(2024, 2, 29),
+        sale("S00000000002", "PPPPPP000001").product("Service Plan").amount(80),
+        sale("S00000000003", "QQQQQQ000002")
+            .product("Gadget")
+            .stage("Negotiation")
+            .amount(15000)
+            .close(2025, 7, 1, 9, 30),
+        sale("S00000000004", "QQQQQQ000002")
+            .product("Widget")
+            .stage("Proposal")
+            .amount(99.99)
+            .close(2025, 1, 2),
     };
-    content.sales[1].stage.reset();
     return content;
 }
 
