@@ -40,6 +40,14 @@ dlgAbout::dlgAbout(QWidget* parent)
     setWindowTitle(QStringLiteral("About Orvalen"));
     setModal(true);
 
+    auto* lblTitle = plainLabel(QStringLiteral("Orvalen"), QStringLiteral("lblTitle"), this);
+    QFont titleFont = lblTitle->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
+    lblTitle->setFont(titleFont);
+    auto* lblPurpose = plainLabel(
+        QStringLiteral("Builds a contact lookup from the host's sales/opportunity records."),
+        QStringLiteral("lblPurpose"), this);
     lblVersion = plainLabel(versionText(), QStringLiteral("lblVersion"), this);
     lblCopyright = plainLabel(QStringLiteral("Copyright \u00A9 2026 the Orvalen developers"),
                               QStringLiteral("lblCopyright"), this);
@@ -59,6 +67,9 @@ dlgAbout::dlgAbout(QWidget* parent)
     buttons->addWidget(CancelButton);
 
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblTitle);
+    layout->addWidget(lblPurpose);
+    layout->addSpacing(4);
     layout->addWidget(lblVersion);
     layout->addWidget(lblCopyright);
     layout->addSpacing(8);
