@@ -1,19 +1,18 @@
 #include "conditions/IdString.h"
 
-namespace conditions {
+#include "host/Fault.h"
 
-IdString IdString::fromText(std::string_view text)
-{
-    IdString result;
-    for (std::size_t pos = 0; pos < text.size(); pos += IdLength)
-        result.add(text.substr(pos, IdLength));
-    return result;
-}
+namespace conditions {
 
 bool IdString::add(std::string_view id)
 {
     if (id.empty())
         return false;
+    if (id.size() != IdLength) {
+        throw host::Fault(host::Fault::HostCallFailed,
+                          "Not a record ID: \"" + std::string(id) + "\" has " +
+                              std::to_string(id.size()) + " characters, not 12");
+    }
     auto [where, inserted] = m_members.emplace(id);
     if (!inserted)
         return false;

@@ -18,12 +18,9 @@ class IdString {
 public:
     static constexpr std::size_t IdLength = 12;
 
-    IdString() = default;
-    // Takes a host text apart into 12-character IDs (a shorter tail counts as one ID); an ID
-    // that occurs twice is kept once, at its first place.
-    static IdString fromText(std::string_view text);
-
     // Appends `id` at the end unless it is empty or already held; true when it was appended.
+    // Anything but a 12-character ID would shift every ID after it when the host cuts the text
+    // apart again, so it is a fault (440): the host handed over something that is no record ID.
     bool add(std::string_view id);
     bool contains(std::string_view id) const;
 

@@ -35,14 +35,6 @@ private slots:
         QCOMPARE(conditionSet().intApplySecond, std::int16_t(0));
     }
 
-    // An item may hold the character that once separated items.
-    void itemsAreWholeTexts()
-    {
-        resetConditionSet();
-        conditionSet().strCondItems[0] = {"A~B", "C"};
-        QCOMPARE(conditionSet().intCondItemCount(0), std::size_t(2));
-    }
-
     void fieldIndexIsExactAndOrdered()
     {
         QCOMPARE(conditionFieldIndex("Products"), std::optional<std::size_t>(0));

@@ -1,4 +1,5 @@
 #include "conditions/IdString.h"
+#include "host/Fault.h"
 
 #include "TestMain.h"
 
@@ -50,12 +51,25 @@ private slots:
         QVERIFY(!ids.contains(""));
     }
 
-    void fromTextCutsIntoTwelveCharacterIds()
+    void idOfAnotherLengthIsAFault_data()
     {
-        const IdString ids = IdString::fromText("PPPPPP000001QQQQQQ000002PPPPPP000001");
-        QCOMPARE(ids.ids(), (std::vector<std::string>{"PPPPPP000001", "QQQQQQ000002"}));
-        QCOMPARE(ids.text(), std::string("PPPPPP000001QQQQQQ000002"));
-        QVERIFY(IdString::fromText("").empty());
+        QTest::addColumn<QString>("id");
+        QTest::newRow("shorter") << "PPPPPP00001";
+        QTest::newRow("longer") << "PPPPPP0000011";
+    }
+
+    void idOfAnotherLengthIsAFault()
+    {
+        QFETCH(QString, id);
+        IdString ids;
+        ids.add("QQQQQQ000002");
+        try {
+            ids.add(id.toStdString());
+            QFAIL("no fault");
+        } catch (const host::Fault& fault) {
+            QCOMPARE(fault.number(), host::Fault::HostCallFailed);
+        }
+        QCOMPARE(ids.text(), std::string("QQQQQQ000002"));
     }
 };
 
