@@ -7,6 +7,8 @@
 #include "host/cmhost/Session.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -235,6 +237,28 @@ private slots:
         const QStringList leftovers =
             QDir(sessionFolder()).entryList({"demo.sqlite?*"}, QDir::Files | QDir::Hidden);
         QVERIFY2(leftovers.isEmpty(), qPrintable(leftovers.join(", ")));
+    }
+
+    // A file that is no sample database is the demo's to replace; one it cannot open is not.
+    void demoReplacesOnlyWhatIsNoDatabase()
+    {
+        const QString demo = sessionFolder() + "/demo.sqlite";
+        QVERIFY(QDir().mkpath(sessionFolder()));
+        QFile::remove(demo);
+        QFile junk(demo);
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write("not a database, just some text that is long enough to have a header");
+        junk.close();
+        auto run = runCmhost({"demo", "--contacts", "5", "--sales", "9"});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(cmhost::DatabaseFile::read(demo.toStdString()).sales.size(), std::size_t(9));
+
+        QVERIFY(QFile::remove(demo));
+        QVERIFY(QDir().mkdir(demo));
+        run = runCmhost({"demo", "--contacts", "5", "--sales", "9"});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(QFileInfo(demo).isDir());
+        QVERIFY(QDir().rmdir(demo));
     }
 };
 

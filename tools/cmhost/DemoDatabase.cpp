@@ -15,8 +15,12 @@ bool holdsSample(const fs::path& file, const SampleParameters& parameters)
 {
     try {
         return SampleData::builtWith(DatabaseFile::readProperties(file), parameters);
-    } catch (const host::Fault&) {
-        return false; // not a readable sample database: build a new one
+    } catch (const host::Fault& fault) {
+        // Not a cmhost database, or one of another schema: build a new one. A file that cannot
+        // be read at all is the user's to look at, not to replace.
+        if (fault.number() == host::Fault::HostCallFailed)
+            return false;
+        throw;
     }
 }
 
