@@ -1,9 +1,13 @@
 #include "startup/SingleInstance.h"
 
+#include "host/Fault.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #ifdef Q_OS_UNIX
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -11,8 +15,14 @@ namespace startup {
 
 namespace {
 
-// The lock file's name carries the user, so that the temporary folder (shared by all users where
-// there is no runtime folder) holds one lock per user.
+const QString LockFileName = QStringLiteral("orvalen.lock");
+
+[[noreturn]] void throwAccessFault(const QString& what)
+{
+    throw host::Fault(host::Fault::FileAccess,
+                      "Path/File access error: " + QDir::toNativeSeparators(what).toStdString());
+}
+
 QString userTag()
 {
 #ifdef Q_OS_UNIX
@@ -23,32 +33,92 @@ QString userTag()
 #endif
 }
 
-QString lockFolder()
+#ifdef Q_OS_UNIX
+// The temporary folder is shared by every user: a folder found there under our name counts only
+// when it is a real folder (not a link), ours, and closed to everybody else. Anything else may
+// have been put there by someone who wants to hold our lock.
+void checkFolderIsOurOwn(const QString& folder)
 {
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (!runtime.isEmpty() && QDir(runtime).exists())
-        return runtime;
-    return QDir::tempPath();
+    struct stat status {};
+    if (::lstat(QFile::encodeName(folder).constData(), &status) != 0)
+        throwAccessFault(QStringLiteral("cannot create the folder %1").arg(folder));
+    if (!S_ISDIR(status.st_mode))
+        throwAccessFault(QStringLiteral("%1 is not a folder").arg(folder));
+    if (status.st_uid != ::getuid())
+        throwAccessFault(QStringLiteral("the folder %1 belongs to another user").arg(folder));
+    if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        throwAccessFault(QStringLiteral("other users may use the folder %1").arg(folder));
+}
+#endif
+
+// A folder of the user's own in the temporary folder, made for the lock when there is no runtime
+// folder.
+QString privateFolderIn(const QString& tempFolder)
+{
+    if (tempFolder.isEmpty())
+        throwAccessFault(QStringLiteral("no runtime or temporary folder to hold the lock in"));
+    const QString folder = tempFolder + QStringLiteral("/orvalen-") + userTag();
+    // When making it fails (it exists, or cannot be made) the check below tells which.
+    QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+#ifdef Q_OS_UNIX
+    checkFolderIsOurOwn(folder);
+#else
+    if (!QFileInfo(folder).isDir())
+        throwAccessFault(QStringLiteral("cannot create the folder %1").arg(folder));
+#endif
+    return folder;
 }
 
-QString lockPath()
+QString lockFailure(QLockFile::LockError error)
 {
-    return lockFolder() + QStringLiteral("/orvalen-%1.lock").arg(userTag());
+    switch (error) {
+    case QLockFile::PermissionError:
+        return QStringLiteral("permission denied");
+    case QLockFile::UnknownError:
+        return QStringLiteral("the lock file cannot be created or written");
+    case QLockFile::NoError:
+    case QLockFile::LockFailedError:
+        break;
+    }
+    return QStringLiteral("unexpected lock error %1").arg(int(error));
 }
 
 } // namespace
 
 SingleInstance::SingleInstance()
-    : m_lock(std::make_unique<QLockFile>(lockPath()))
+    : SingleInstance(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation),
+                     QDir::tempPath())
 {
-    // A lock is stale only when the process that took it is gone, never because of its age:
-    // a live instance keeps its lock however long it runs.
-    m_lock->setStaleLockTime(0);
+}
+
+SingleInstance::SingleInstance(QString runtimeFolder, QString tempFolder)
+    : m_runtimeFolder(std::move(runtimeFolder)), m_tempFolder(std::move(tempFolder))
+{
+}
+
+QString SingleInstance::lockPath() const
+{
+    const QString folder =
+        m_runtimeFolder.isEmpty() ? privateFolderIn(m_tempFolder) : m_runtimeFolder;
+    return folder + QLatin1Char('/') + LockFileName;
 }
 
 bool SingleInstance::acquire()
 {
-    return m_lock->isLocked() || m_lock->tryLock(0);
+    if (m_lock && m_lock->isLocked())
+        return true;
+    if (!m_lock) {
+        m_lock = std::make_unique<QLockFile>(lockPath());
+        // A lock is stale only when the process that took it is gone, never because of its age:
+        // a live instance keeps its lock however long it runs.
+        m_lock->setStaleLockTime(0);
+    }
+    if (m_lock->tryLock(0))
+        return true;
+    if (m_lock->error() == QLockFile::LockFailedError)
+        return false;
+    throwAccessFault(QStringLiteral("cannot lock %1: %2")
+                         .arg(m_lock->fileName(), lockFailure(m_lock->error())));
 }
 
 } // namespace startup

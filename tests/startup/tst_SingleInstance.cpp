@@ -1,25 +1,49 @@
 #include "startup/SingleInstance.h"
 
+#include "ExpectFault.h"
 #include "LockHolderProcess.h"
 #include "TestMain.h"
 
 #include <QDir>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace startup;
 
+namespace {
+
+const auto OwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+
+void makeFile(const QString& path)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+}
+
+} // namespace
+
 class TestSingleInstance : public QObject {
     Q_OBJECT
 
-    QString lockFile() const
-    {
-        return testEnvironment().runtimeDir() + QString("/orvalen-%1.lock").arg(::getuid());
-    }
+    std::optional<QTemporaryDir> m_place;
+
+    QString lockFile() const { return testEnvironment().runtimeDir() + "/orvalen.lock"; }
+    QString place(const QString& name) const { return m_place->filePath(name); }
+    QString privateFolder() const { return place("temp/orvalen-" + QString::number(::getuid())); }
 
 private slots:
     // As the program names itself (the lock records the name of the process that holds it).
     void initTestCase() { QCoreApplication::setApplicationName("Orvalen"); }
+
+    void init()
+    {
+        m_place.emplace(testEnvironment().root() + "/place-XXXXXX");
+        QVERIFY(QDir().mkdir(place("temp")));
+        makeFile(place("file"));
+    }
+
+    void cleanup() { m_place.reset(); }
 
     void liveInstanceKeepsItsLock()
     {
@@ -55,6 +79,64 @@ private slots:
         LockHolderProcess next;
         QCOMPARE(next.start(), QString("held"));
         next.stop();
+    }
+
+    // Without a runtime folder the lock goes into a folder that only the user can enter, never
+    // straight into the shared temporary folder.
+    void noRuntimeFolderMeansAFolderOfOurOwn()
+    {
+        SingleInstance first({}, place("temp"));
+        QCOMPARE(first.lockPath(), privateFolder() + "/orvalen.lock");
+        QVERIFY(first.acquire());
+        QVERIFY(QFile::exists(privateFolder() + "/orvalen.lock"));
+        QCOMPARE(QFile::permissions(privateFolder()) & QFile::Permissions(0x7077), OwnerOnly);
+        // The next start finds the folder and the lock in it.
+        SingleInstance second({}, place("temp"));
+        QVERIFY(!second.acquire());
+    }
+
+    // A place where no lock can be taken is a fault, never taken for another instance.
+    void unusableLockPlaceIsFault75_data()
+    {
+        QTest::addColumn<QString>("runtimeFolder");
+        QTest::addColumn<QString>("privateFolderIs");
+        QTest::addColumn<QString>("mentioning");
+        QTest::newRow("runtime folder missing") << "file/runtime" << "" << "cannot lock";
+        QTest::newRow("temporary folder missing") << "" << "unmakeable" << "cannot create";
+        QTest::newRow("no temporary folder") << "" << "none" << "no runtime or temporary";
+        QTest::newRow("private folder is a file") << "" << "file" << "is not a folder";
+        QTest::newRow("private folder is a link") << "" << "link" << "is not a folder";
+        QTest::newRow("private folder open to others") << "" << "open" << "other users";
+        QTest::newRow("private folder of another user") << "" << "foreign" << "another user";
+    }
+
+    void unusableLockPlaceIsFault75()
+    {
+        QFETCH(QString, runtimeFolder);
+        QFETCH(QString, privateFolderIs);
+        QFETCH(QString, mentioning);
+        QString tempFolder = place("temp");
+        const QByteArray folder = QFile::encodeName(privateFolder());
+        if (privateFolderIs == "unmakeable") {
+            tempFolder = place("file/temp");
+        } else if (privateFolderIs == "none") {
+            tempFolder.clear();
+        } else if (privateFolderIs == "file") {
+            makeFile(privateFolder());
+        } else if (privateFolderIs == "link") {
+            QVERIFY(QDir().mkdir(place("own"), OwnerOnly));
+            QVERIFY(QFile::link(place("own"), privateFolder()));
+        } else if (privateFolderIs == "open") {
+            QVERIFY(::mkdir(folder.constData(), 0700) == 0 && ::chmod(folder.constData(), 0777) == 0);
+        } else if (privateFolderIs == "foreign") {
+            QVERIFY(::mkdir(folder.constData(), 0700) == 0);
+            if (::chown(folder.constData(), 65534, 65534) != 0)
+                QSKIP("only an administrator can give a folder to another user");
+        }
+        SingleInstance instance(runtimeFolder.isEmpty() ? QString() : place(runtimeFolder),
+                                tempFolder);
+        EXPECT_FAULT_MENTIONING(host::Fault::FileAccess, mentioning.toStdString(),
+                                instance.acquire());
     }
 };
 
