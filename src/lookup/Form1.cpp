@@ -7,7 +7,6 @@
 #include "lookup/CollectContactsWithSales.h"
 #include "lookup/CombineWithCurrentLookup.h"
 #include "lookup/FormControls.h"
-#include "lookup/Twips.h"
 #include "lookup/dlgAbout.h"
 #include "startup/ConditionSettings.h"
 #include "startup/FaultReport.h"
@@ -16,6 +15,7 @@
 #include "startup/ProgramEnd.h"
 #include "startup/SavedLookupFile.h"
 #include "startup/Splash.h"
+#include "startup/Twips.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -32,6 +32,9 @@
 namespace lookup {
 
 namespace {
+
+using startup::twips;
+using startup::twipsRect;
 
 // The client area, in twips.
 constexpr int ClientWidth = 3885;

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-namespace lookup {
+namespace startup {
 
-// Places and sizes of the dialogs are laid out in twips: 15 twips make one device-independent
-// pixel.
+// Places and sizes of the forms (the splash, the dialogs) are laid out in twips: 15 twips make
+// one device-independent pixel.
 inline int twips(int value)
 {
     return static_cast<int>(std::lround(value / 15.0));
@@ -19,4 +19,4 @@ inline QRect twipsRect(int left, int top, int width, int height)
     return {twips(left), twips(top), twips(width), twips(height)};
 }
 
-} // namespace lookup
+} // namespace startup

@@ -1,10 +1,10 @@
 #include "startup/frmSplash.h"
 
+#include "startup/Twips.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
-
-#include <cmath>
 
 namespace startup {
 
@@ -12,7 +12,7 @@ namespace {
 
 QLine lineInTwips(int x1, int y1, int x2, int y2)
 {
-    return {twipsToPixels(x1), twipsToPixels(y1), twipsToPixels(x2), twipsToPixels(y2)};
+    return {twips(x1), twips(y1), twips(x2), twips(y2)};
 }
 
 // A 9.75 point sans font, made a little smaller where this system's sans font is too wide for the
@@ -35,11 +35,6 @@ QFont labelFont(const QString& caption, const QSize& place)
 
 } // namespace
 
-int twipsToPixels(int twips)
-{
-    return static_cast<int>(std::lround(twips / 15.0));
-}
-
 frmSplash::frmSplash(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
       m_lines{lineInTwips(0, 0, 4680, 0), lineInTwips(0, 1200, 4680, 1200),
@@ -47,15 +42,14 @@ frmSplash::frmSplash(QWidget* parent)
               lineInTwips(4680, 0, 4680, 1200)}
 {
     setObjectName(QStringLiteral("frmSplash"));
-    setFixedSize(twipsToPixels(4680), twipsToPixels(1215));
+    setFixedSize(twips(4680), twips(1215));
     setCursor(Qt::WaitCursor);
     setAutoFillBackground(true);
 
     Label1 = new QLabel(QStringLiteral("Loading... Please Wait!"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setTextFormat(Qt::PlainText);
-    Label1->setGeometry(twipsToPixels(1320), twipsToPixels(480), twipsToPixels(2115),
-                        twipsToPixels(315));
+    Label1->setGeometry(twipsRect(1320, 480, 2115, 315));
     Label1->setFont(labelFont(Label1->text(), Label1->size()));
 }
 

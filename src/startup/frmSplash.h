@@ -33,7 +33,4 @@ private:
     bool m_painted = false;
 };
 
-// Places and sizes are laid out in twips: 15 twips make one pixel.
-int twipsToPixels(int twips);
-
 } // namespace startup
