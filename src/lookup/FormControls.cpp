@@ -58,25 +58,37 @@ ClickableLabel* optionLabel(const QString& text, const QString& name, QRect plac
     return label;
 }
 
-QPushButton* commandButton(const QString& caption, const QString& name, QRect place,
-                           QWidget* parent)
+QPushButton* commandButton(const QString& caption, const QString& name, QWidget* parent)
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
-    button->setGeometry(place);
     button->setAutoDefault(false);
     button->setDefault(false);
     button->setAccessibleName(withoutAccessKey(caption));
     return button;
 }
 
-QLabel* plainLabel(const QString& text, const QString& name, QRect place, QWidget* parent)
+QPushButton* commandButton(const QString& caption, const QString& name, QRect place,
+                           QWidget* parent)
+{
+    auto* button = commandButton(caption, name, parent);
+    button->setGeometry(place);
+    return button;
+}
+
+QLabel* plainLabel(const QString& text, const QString& name, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
-    label->setGeometry(place);
     label->setAccessibleName(text);
+    return label;
+}
+
+QLabel* plainLabel(const QString& text, const QString& name, QRect place, QWidget* parent)
+{
+    auto* label = plainLabel(text, name, parent);
+    label->setGeometry(place);
     return label;
 }
 

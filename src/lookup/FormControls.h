@@ -14,8 +14,9 @@ namespace lookup {
 
 class ClickableLabel;
 
-// The kinds of control the dialogs are built from, each placed at its rectangle (see Twips.h) in
-// its container, named by objectName, and given a name for screen readers.
+// The kinds of control the dialogs are built from, each named by objectName and given a name for
+// screen readers. A control with a place is put at that rectangle (see startup/Twips.h) in its
+// container; one without is left to its container's layout.
 namespace controls {
 
 // One line of an etched separator: a strip one pixel high.
@@ -32,12 +33,14 @@ QRadioButton* optionButton(const QString& name, QRect place, QWidget* frame);
 ClickableLabel* optionLabel(const QString& text, const QString& name, QRect place,
                             QRadioButton* option, QWidget* frame);
 
-// A button that is never a default button, so that Enter does not press it. "&" in the caption
-// marks its access key.
+// A button that is not a default button, so that Enter does not press it unless the caller makes
+// it the default. "&" in the caption marks its access key.
+QPushButton* commandButton(const QString& caption, const QString& name, QWidget* parent);
 QPushButton* commandButton(const QString& caption, const QString& name, QRect place,
                            QWidget* parent);
 
 // A label showing `text` as it stands, never as markup.
+QLabel* plainLabel(const QString& text, const QString& name, QWidget* parent);
 QLabel* plainLabel(const QString& text, const QString& name, QRect place, QWidget* parent);
 
 } // namespace controls

@@ -1,5 +1,6 @@
 #include "lookup/dlgAbout.h"
 
+#include "lookup/FormControls.h"
 #include "orvalen/Version.h"
 #include "startup/FaultReport.h"
 
@@ -10,26 +11,8 @@
 
 namespace lookup {
 
-namespace {
-
-QLabel* plainLabel(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setAccessibleName(text);
-    return label;
-}
-
-QPushButton* button(const QString& caption, const QString& name, QWidget* parent)
-{
-    auto* result = new QPushButton(caption, parent);
-    result->setObjectName(name);
-    result->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
-    return result;
-}
-
-} // namespace
+using controls::commandButton;
+using controls::plainLabel;
 
 dlgAbout::dlgAbout(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -51,12 +34,11 @@ dlgAbout::dlgAbout(QWidget* parent)
     lblVersion = plainLabel(versionText(), QStringLiteral("lblVersion"), this);
     lblCopyright = plainLabel(QStringLiteral("Copyright \u00A9 2026 the Orvalen developers"),
                               QStringLiteral("lblCopyright"), this);
-    OKButton = button(QStringLiteral("&OK"), QStringLiteral("OKButton"), this);
-    CancelButton = button(QStringLiteral("&Cancel"), QStringLiteral("CancelButton"), this);
+    OKButton = commandButton(QStringLiteral("&OK"), QStringLiteral("OKButton"), this);
+    CancelButton = commandButton(QStringLiteral("&Cancel"), QStringLiteral("CancelButton"), this);
 
-    // The one default button of the program: Enter closes the box.
+    // The one default button of the program: Enter closes the box, wherever the focus is.
     OKButton->setDefault(true);
-    CancelButton->setAutoDefault(false);
     connect(OKButton, &QPushButton::clicked, this, startup::guarded([this](bool) { accept(); }));
     connect(CancelButton, &QPushButton::clicked, this,
             startup::guarded([this](bool) { reject(); }));

@@ -105,6 +105,7 @@ private slots:
 
         QString version;
         QString notice;
+        QStringList buttonNames;
         std::optional<bool> closedAccepted;
         QTimer inspect;
         inspect.setSingleShot(true);
@@ -114,6 +115,11 @@ private slots:
                 return;
             version = box->findChild<QLabel*>(QStringLiteral("lblVersion"))->text();
             notice = box->findChild<QLabel*>(QStringLiteral("lblCopyright"))->text();
+            for (const auto* name : {"OKButton", "CancelButton"}) {
+                const auto* button = box->findChild<QPushButton*>(name);
+                buttonNames << button->accessibleName() +
+                                   (button->isDefault() ? QStringLiteral(" (default)") : QString());
+            }
             connect(box, &QDialog::finished, this,
                     [&](int result) { closedAccepted = result == QDialog::Accepted; });
             if (closeBy == "enter")
@@ -136,6 +142,7 @@ private slots:
 
         QCOMPARE(version, QStringLiteral("Version 1.0.1"));
         QVERIFY(!notice.isEmpty());
+        QCOMPARE(buttonNames, (QStringList{"OK (default)", "Cancel"}));
         QCOMPARE(closedAccepted, std::optional<bool>(accepted));
         // The dialog goes on as it was.
         QVERIFY(f.form().isVisible());
