@@ -218,8 +218,10 @@ void Form1::Form_Load()
     objects.objDB->OpenEx("");
     objects.objListTable = objects.objDB->ListTable();
     objects.objContacts = objects.objDB->Contact();
-    held(objects.objApp)
-        .SaveCurrentLookup(QFile::encodeName(startup::SavedLookupFile::path()).toStdString());
+    // The path is taken once, here, where the host writes the file (taking it makes the folder).
+    // The run reuses it, so that Replace, which never needs the file, touches no file or folder.
+    m_savedLookupPath = QFile::encodeName(startup::SavedLookupFile::path()).toStdString();
+    held(objects.objApp).SaveCurrentLookup(m_savedLookupPath);
     startup::unloadSplash();
 
     adjustSize();
@@ -341,9 +343,9 @@ void Form1::cmdOK_Click()
         else
             collectContactsMeetingConditions();
         intLookupMode = GetLookupMode();
-        strContactIDs = CombineWithCurrentLookup(
-            strContactIDs, intLookupMode, held(startup::hostObjects().objContacts),
-            QFile::encodeName(startup::SavedLookupFile::path()).toStdString());
+        strContactIDs = CombineWithCurrentLookup(strContactIDs, intLookupMode,
+                                                 held(startup::hostObjects().objContacts),
+                                                 m_savedLookupPath);
     }
     ShowLookup(strContactIDs);
 }

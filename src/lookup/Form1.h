@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class QAction;
 class QGroupBox;
@@ -96,6 +97,9 @@ private:
     QAction* mnuAbout = nullptr;
 
     ConditionsEditor m_conditionsEditor;
+    // Where the host saved the lookup current at start, as the load had it written; Add and
+    // Narrow have the host load it back.
+    std::string m_savedLookupPath;
 
     // 1 once ReleaseHostObjects has begun the end, so that the unload does not release again.
     std::int16_t intObjectsReleased = 0;

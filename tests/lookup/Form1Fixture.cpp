@@ -5,6 +5,7 @@
 #include "startup/SavedLookupFile.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QtTest>
@@ -79,7 +80,7 @@ void Form1Fixture::start(const cmhost::DatabaseContent& content,
                          const std::function<void()>& beforeLoad)
 {
     m_host.emplace(content);
-    startup::SavedLookupFile::setFolder(QFile::decodeName(m_host->path("data").c_str()));
+    startup::SavedLookupFile::setFolder(savedLookupFolder());
     if (currentLookup)
         m_host->setLookup(*currentLookup);
 
@@ -128,9 +129,14 @@ cmhost::SessionState Form1Fixture::hostState() const
     return m_host->state();
 }
 
+QString Form1Fixture::savedLookupFolder() const
+{
+    return QFile::decodeName(m_host->path("data").c_str());
+}
+
 QString Form1Fixture::savedLookupPath() const
 {
-    return startup::SavedLookupFile::path();
+    return QDir::toNativeSeparators(savedLookupFolder() + QStringLiteral("/~currentLU.lku"));
 }
 
 void Form1Fixture::verifyReleasedAndEnded() const

@@ -60,6 +60,9 @@ public:
     void perform(const QString& step);
 
     cmhost::SessionState hostState() const;
+    // Where the program keeps its saved lookup: a folder in the host's, not made until the load.
+    // Asking makes nothing, so a test may take the folder away or put something in its place.
+    QString savedLookupFolder() const;
     QString savedLookupPath() const;
     host::CallLog calls() const { return m_recording->calls(); }
     void clearCalls() { m_recording->clear(); }

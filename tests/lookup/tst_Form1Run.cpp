@@ -5,7 +5,9 @@
 #include "TestMain.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRadioButton>
 
 using namespace sample;
@@ -110,6 +112,7 @@ private slots:
     void staleSavedLookupIsReplacedAtStart()
     {
         f.start(fourContacts(), Ids{S}, [this] {
+            QVERIFY(QDir().mkpath(f.savedLookupFolder()));
             QFile stale(f.savedLookupPath());
             QVERIFY(stale.open(QIODevice::WriteOnly));
             stale.write("left over from an earlier run\n");
@@ -123,14 +126,21 @@ private slots:
         f.verifyReleasedAndEnded();
     }
 
+    // Replace touches no file or folder: not even a file where the saved lookup's folder was
+    // stops it.
     void replaceNeedsNoSavedLookup()
     {
         f.start(fourContacts(), Ids{S});
-        QVERIFY(QFile::remove(f.savedLookupPath()));
+        QVERIFY(QDir(f.savedLookupFolder()).removeRecursively());
+        QFile inTheWay(f.savedLookupFolder());
+        QVERIFY(inTheWay.open(QIODevice::WriteOnly));
+        inTheWay.close();
         f.click(QStringLiteral("cmdOK"));
 
+        QVERIFY(f.boxes().isEmpty());
         QCOMPARE(f.hostState().views.at(0).contacts, (Ids{P, Q, R}));
         f.verifyReleasedAndEnded();
+        QVERIFY(QFileInfo(f.savedLookupFolder()).isFile());
     }
 
     // A host call that fails ends the program through the fault report; the busy cursor goes.
