@@ -2,7 +2,6 @@
 
 #include "conditions/ConditionSet.h"
 #include "host/Fault.h"
-#include "lookup/BusyCursor.h"
 #include "lookup/ClickableLabel.h"
 #include "lookup/CollectContactsWithSales.h"
 #include "lookup/CombineWithCurrentLookup.h"
@@ -25,6 +24,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
@@ -336,17 +336,18 @@ LookupMode Form1::GetLookupMode() const
 // to the dialog.
 void Form1::cmdOK_Click()
 {
-    {
-        const BusyCursor busy;
-        if (optHave[0]->isChecked())
-            collectAllContacts();
-        else
-            collectContactsMeetingConditions();
-        intLookupMode = GetLookupMode();
-        strContactIDs = CombineWithCurrentLookup(strContactIDs, intLookupMode,
-                                                 held(startup::hostObjects().objContacts),
-                                                 m_savedLookupPath);
-    }
+    // Busy from the first host call of the run to the last, the view's included; whatever shows
+    // next (the no-records box, a fault's report) shows with the normal cursor.
+    m_busyCursor.emplace();
+    const auto normalCursorAfterwards = qScopeGuard([this] { m_busyCursor.reset(); });
+    if (optHave[0]->isChecked())
+        collectAllContacts();
+    else
+        collectContactsMeetingConditions();
+    intLookupMode = GetLookupMode();
+    strContactIDs = CombineWithCurrentLookup(strContactIDs, intLookupMode,
+                                             held(startup::hostObjects().objContacts),
+                                             m_savedLookupPath);
     ShowLookup(strContactIDs);
 }
 
@@ -398,6 +399,8 @@ void Form1::ShowLookup(conditions::IdString& contactIds)
 void Form1::ReportNoRecords()
 {
     hide();
+    // The box waits for the user, who is to see the normal cursor over it.
+    m_busyCursor.reset();
     startup::MessageBoxes::show(
         {QStringLiteral("No records were found that match the specified criteria."),
          QStringLiteral("Orvalen"), QMessageBox::Information, QMessageBox::Ok});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "conditions/IdString.h"
+#include "lookup/BusyCursor.h"
 #include "lookup/LookupMode.h"
 
 #include <QMainWindow>
@@ -8,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -100,6 +102,8 @@ private:
     // Where the host saved the lookup current at start, as the load had it written; Add and
     // Narrow have the host load it back.
     std::string m_savedLookupPath;
+    // Up while the run reads and drives the host.
+    std::optional<BusyCursor> m_busyCursor;
 
     // 1 once ReleaseHostObjects has begun the end, so that the unload does not release again.
     std::int16_t intObjectsReleased = 0;

@@ -2,12 +2,18 @@
 
 #include "host/HostConnector.h"
 
-#include <QList>
+#include <QString>
+#include <QStringList>
 
 #include <memory>
 
-// A host in front of another that notes, each time the run asks for the sales table, whether the
-// busy cursor is up.
+// "busy" while the platform's busy cursor is up, "normal" while no cursor overrides the
+// windows' own, otherwise "other".
+QString cursorState();
+
+// A host in front of another that notes the cursor at the host calls a run's progress depends on:
+// the sales table, the calls that show the view, the database's close and the lookup's save. Each
+// note is "Member: state", for example "CreateLookup: busy", in the order of the calls.
 class CursorProbe : public host::HostConnector {
 public:
     explicit CursorProbe(std::shared_ptr<host::HostConnector> host);
@@ -15,9 +21,9 @@ public:
     std::shared_ptr<host::Application> createApplication() override;
     std::shared_ptr<host::Database> createDatabase() override;
 
-    const QList<bool>& busyAtSales() const { return *m_busyAtSales; }
+    const QStringList& cursorAtCalls() const { return *m_notes; }
 
 private:
     std::shared_ptr<host::HostConnector> m_host;
-    std::shared_ptr<QList<bool>> m_busyAtSales = std::make_shared<QList<bool>>();
+    std::shared_ptr<QStringList> m_notes = std::make_shared<QStringList>();
 };

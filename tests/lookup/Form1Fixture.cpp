@@ -54,7 +54,10 @@ void Form1Fixture::init()
     conditions::resetConditionSet();
     startup::resetHostObjects();
     m_program.emplace();
-    m_program->setBoxNote([this] { m_formVisibleAtBox.append(m_form && m_form->isVisible()); });
+    m_program->setBoxNote([this] {
+        m_formVisibleAtBox.append(m_form && m_form->isVisible());
+        m_cursorAtBox.append(cursorState());
+    });
     QSettings(QStringLiteral("Orvalen"), QStringLiteral("Orvalen")).clear();
     m_editorStoresCondition = false;
 }
@@ -70,6 +73,7 @@ void Form1Fixture::cleanup()
     startup::SavedLookupFile::setFolder(QString());
     conditions::resetConditionSet();
     m_formVisibleAtBox.clear();
+    m_cursorAtBox.clear();
     while (QApplication::overrideCursor() != nullptr)
         QApplication::restoreOverrideCursor();
     m_host.reset();

@@ -12,6 +12,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -66,9 +67,12 @@ public:
     QString savedLookupPath() const;
     host::CallLog calls() const { return m_recording->calls(); }
     void clearCalls() { m_recording->clear(); }
-    const QList<bool>& busyAtSales() const { return m_probe->busyAtSales(); }
+    // The cursor at the host calls that CursorProbe notes, from the load on.
+    const QStringList& cursorAtCalls() const { return m_probe->cursorAtCalls(); }
     const QList<startup::MessageBoxRequest>& boxes() const { return m_program->boxes(); }
     const QList<bool>& formVisibleAtBox() const { return m_formVisibleAtBox; }
+    // cursorState() at each box.
+    const QStringList& cursorAtBox() const { return m_cursorAtBox; }
     const QList<int>& ends() const { return m_program->ends(); }
 
     // Host objects released, the program ended once with status 0, the dialog gone, the cursor
@@ -82,5 +86,6 @@ private:
     std::shared_ptr<host::RecordingHost> m_recording;
     std::shared_ptr<CursorProbe> m_probe;
     QList<bool> m_formVisibleAtBox;
+    QStringList m_cursorAtBox;
     bool m_editorStoresCondition = false;
 };

@@ -50,7 +50,11 @@ private slots:
         QCOMPARE(state.currentLookup, (Ids{P, Q, R}));
         QVERIFY(f.boxes().isEmpty());
         f.verifyReleasedAndEnded();
-        QCOMPARE(f.busyAtSales(), QList<bool>{true});
+        // Busy from the first host call of the run to the last, the view's included.
+        QCOMPARE(f.cursorAtCalls(),
+                 (QStringList{"SaveCurrentLookup: normal", "sales: busy", "Command: busy",
+                              "Create: busy", "CreateLookup: busy", "SetActiveTab: busy",
+                              "Close: busy"}));
 
         // Replace asks nothing of the contact table; the release follows the view.
         const std::string savedLookupPath = QFile::encodeName(f.savedLookupPath()).toStdString();
@@ -156,7 +160,8 @@ private slots:
                  qPrintable(f.boxes()[0].text));
         QCOMPARE(f.ends(), QList<int>{1});
         QVERIFY(f.hostState().views.empty());
-        QCOMPARE(f.busyAtSales(), QList<bool>{true});
+        QCOMPARE(f.cursorAtCalls(), (QStringList{"SaveCurrentLookup: normal", "sales: busy"}));
+        QCOMPARE(f.cursorAtBox(), QStringList{"normal"});
         QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
 
@@ -173,6 +178,9 @@ private slots:
         QCOMPARE(f.boxes()[0].icon, QMessageBox::Information);
         QCOMPARE(f.boxes()[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(f.formVisibleAtBox(), QList<bool>{false});
+        QCOMPARE(f.cursorAtBox(), QStringList{"normal"});
+        QCOMPARE(f.cursorAtCalls(),
+                 (QStringList{"SaveCurrentLookup: normal", "sales: busy", "Close: normal"}));
         const auto state = f.hostState();
         QVERIFY(state.views.empty());
         QVERIFY(state.commands.empty());
