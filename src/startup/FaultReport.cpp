@@ -54,4 +54,17 @@ void reportException(const std::exception& error)
     reportFault(host::Fault(InternalError, std::string("Internal error: ") + error.what()));
 }
 
+void reportCurrentException()
+{
+    try {
+        throw;
+    } catch (const host::Fault& fault) {
+        reportFault(fault);
+    } catch (const std::exception& error) {
+        reportException(error);
+    } catch (...) {
+        reportFault(host::Fault(InternalError, "Internal error: unknown exception"));
+    }
+}
+
 } // namespace startup

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/Fault.h"
+#include "startup/ProgramEnd.h"
 
 #include <exception>
 #include <utility>
@@ -13,19 +14,23 @@ namespace startup {
 void reportFault(const host::Fault& fault);
 // Any other exception: reported the same way with a fault number of its kind.
 void reportException(const std::exception& error);
+// The exception being handled, whatever it is thrown as; call it only inside a catch block.
+void reportCurrentException();
 
-// Wraps an event handler so that no fault crosses Qt's event dispatch: a fault thrown by the
-// handler is reported, which ends the program. Connect every handler through it.
+// Wraps an event handler so that no exception crosses Qt's event dispatch: whatever the handler
+// throws is reported, which ends the program. Once the program has ended no handler runs any
+// more: neither what follows a modal loop that the end left, nor input queued before the end.
+// Connect every handler through it.
 template <typename Handler>
 auto guarded(Handler handler)
 {
     return [handler = std::move(handler)](auto&&... args) {
+        if (ProgramEnd::ended())
+            return;
         try {
             handler(std::forward<decltype(args)>(args)...);
-        } catch (const host::Fault& fault) {
-            reportFault(fault);
-        } catch (const std::exception& error) {
-            reportException(error);
+        } catch (...) {
+            reportCurrentException();
         }
     };
 }

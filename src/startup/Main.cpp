@@ -61,10 +61,8 @@ std::unique_ptr<lookup::Form1> Main(SingleInstance& instance)
         if (ProgramEnd::ended())
             return nullptr;
         return form;
-    } catch (const host::Fault& fault) {
-        reportFault(fault);
-    } catch (const std::exception& error) {
-        reportException(error);
+    } catch (...) {
+        reportCurrentException();
     }
     unloadSplash();
     return nullptr;

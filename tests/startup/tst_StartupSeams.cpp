@@ -7,6 +7,7 @@
 
 #include "ExpectFault.h"
 #include "ProgramRecorder.h"
+#include "StandardErrorCapture.h"
 #include "TestMain.h"
 
 #include <QDir>
@@ -107,7 +108,10 @@ private slots:
         QFETCH(int, number);
         QFETCH(std::string, description);
         QFETCH(QString, text);
+        StandardErrorCapture standardError;
         reportFault(host::Fault(number, description));
+        // The same text on standard error, for a start from a terminal or a log.
+        QCOMPARE(standardError.finish(), text.toLocal8Bit() + '\n');
         QCOMPARE(boxes().size(), 1);
         QCOMPARE(boxes()[0].text, text);
         QCOMPARE(boxes()[0].title, QString("Orvalen"));
@@ -152,6 +156,30 @@ private slots:
         QCOMPARE(boxes().size(), 1);
         QCOMPARE(boxes()[0].text, QString("Run-time error '440':\n\nThe host refused"));
         QCOMPARE(endings(), QList<int>{1});
+    }
+
+    void guardedHandlerReportsWhateverItThrows()
+    {
+        guarded([] { throw 42; })();
+        QCOMPARE(boxes().size(), 1);
+        QCOMPARE(boxes()[0].text, QString("Run-time error '51':\n\nInternal error: unknown exception"));
+        QCOMPARE(endings(), QList<int>{1});
+    }
+
+    // Once the program has ended, input that was queued before the end reaches no handler, and
+    // a handler that would fault reports nothing more.
+    void guardedHandlersDoNothingOnceTheProgramHasEnded()
+    {
+        bool ranAfterTheEnd = false;
+        QTimer::singleShot(0, guarded([] { ProgramEnd::end(0); }));
+        QTimer::singleShot(0, guarded([&ranAfterTheEnd] { ranAfterTheEnd = true; }));
+        QTimer::singleShot(0, guarded([] { throw host::Fault(host::Fault::HostCallFailed, "late"); }));
+        // The recorded end leaves no event loop: this test leaves it once the queue is through.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+        QVERIFY(!ranAfterTheEnd);
+        QVERIFY(boxes().empty());
+        QCOMPARE(endings(), QList<int>{0});
     }
 
     // A real box, closed by the person with Enter: plain text, title, buttons and icon as asked.
