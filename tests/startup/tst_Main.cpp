@@ -1,4 +1,5 @@
 #include "conditions/ConditionSet.h"
+#include "host/RecordingHost.h"
 #include "startup/HostObjects.h"
 #include "startup/Main.h"
 #include "startup/MessageBoxes.h"
@@ -7,9 +8,9 @@
 #include "startup/SingleInstance.h"
 #include "startup/Splash.h"
 
-#include "CountingConnector.h"
 #include "LockHolderProcess.h"
 #include "ProgramRecorder.h"
+#include "SplashWatchingConnector.h"
 #include "TestHost.h"
 #include "TestMain.h"
 
@@ -21,12 +22,40 @@
 
 using namespace startup;
 
+namespace {
+
+// The host calls of a start that reaches the dialog, as the recording host logs them.
+QStringList callsOfAStartThatReachesTheDialog(const QString& savedLookupFile)
+{
+    return {"HostConnector.createApplication()",
+            "Application.OpenFile(\"\")",
+            "Application.Views()",
+            "Application.IsDBOpen()",
+            "HostConnector.createDatabase()",
+            "Database.OpenEx(\"\")",
+            "Database.ListTable()",
+            "Database.Contact()",
+            "Application.SaveCurrentLookup(" +
+                QString::fromStdString(host::RecordingHost::quoted(
+                    QFile::encodeName(QDir::toNativeSeparators(savedLookupFile)).toStdString())) +
+                ")"};
+}
+
+// The host objects released at the dialog's end, in this order. The list table goes with the
+// process.
+const QStringList CallsOfTheRelease = {"ViewCollection.Release()", "Application.Release()",
+                                       "ContactTable.Release()", "Database.Close()",
+                                       "Database.Release()"};
+
+} // namespace
+
 // Main's way through the start, driven in-process against a stand-in host of the test's own.
 class TestMain : public QObject {
     Q_OBJECT
 
     std::optional<TestHost> m_host;
-    std::shared_ptr<CountingConnector> m_connector;
+    std::shared_ptr<SplashWatchingConnector> m_splashWatch;
+    std::shared_ptr<host::RecordingHost> m_recording;
     std::optional<ProgramRecorder> m_program;
     QList<bool> m_splashShownAtBox;
     QTemporaryDir m_lookupFolder;
@@ -39,8 +68,18 @@ class TestMain : public QObject {
 
     void connectToHost()
     {
-        m_connector = std::make_shared<CountingConnector>(m_host->connector());
-        setHostConnector(m_connector);
+        m_splashWatch = std::make_shared<SplashWatchingConnector>(m_host->connector());
+        m_recording = std::make_shared<host::RecordingHost>(m_splashWatch);
+        setHostConnector(m_recording);
+    }
+
+    // Every host call the program made, and every host object it released, in order.
+    QStringList calls() const
+    {
+        QStringList lines;
+        for (const std::string& line : m_recording->calls())
+            lines.append(QString::fromStdString(line));
+        return lines;
     }
 
     // The only box: plain, with an OK button.
@@ -70,7 +109,6 @@ class TestMain : public QObject {
         QVERIFY(nothingStayedOnScreen());
         QVERIFY(!QFile::exists(settingsFolder()));
         QVERIFY(!QFile::exists(savedLookupFile()));
-        QCOMPARE(m_connector->databases, 0);
     }
 
     void verifyFault(const std::unique_ptr<lookup::Form1>& form, int number)
@@ -120,9 +158,8 @@ private slots:
         QVERIFY(boxes().empty());
         QVERIFY(form->isVisible());
         QVERIFY(!splashShown());
-        QVERIFY(m_connector->splashPaintedFirst);
-        QCOMPARE(m_connector->applications, 1);
-        QCOMPARE(m_connector->databases, 1);
+        QVERIFY(m_splashWatch->splashPaintedFirst());
+        QCOMPARE(calls(), callsOfAStartThatReachesTheDialog(savedLookupFile()));
         const HostObjects& objects = hostObjects();
         QVERIFY(objects.objApp && objects.objViews && objects.objDB);
         QVERIFY(objects.objListTable && objects.objContacts);
@@ -145,7 +182,7 @@ private slots:
         verifyOnlyBox("An instance of this program is already running !",
                       "Sales/Opportunities Lookup");
         QCOMPARE(m_splashShownAtBox, QList<bool>{true});
-        QCOMPARE(m_connector->applications, 0);
+        QCOMPARE(calls(), QStringList());
         QVERIFY(!hostObjects().objApp && !hostObjects().objViews);
         QCOMPARE(m_host->state().views.size(), viewsBefore);
         verifyRefusedStart(form);
@@ -158,8 +195,13 @@ private slots:
         const std::unique_ptr<lookup::Form1> form = Main(instance);
 
         verifyOnlyBox("Please open a database before running Orvalen!", "Orvalen");
-        QCOMPARE(m_connector->applications, 1);
+        // objApp is released; objViews stays, to go with the process.
+        const QStringList expected = {"HostConnector.createApplication()",
+                                      "Application.OpenFile(\"\")", "Application.Views()",
+                                      "Application.IsDBOpen()", "Application.Release()"};
+        QCOMPARE(calls(), expected);
         QVERIFY(!hostObjects().objApp);
+        QVERIFY(hostObjects().objViews);
         QVERIFY(!hostObjects().objDB);
         verifyRefusedStart(form);
     }
@@ -181,19 +223,50 @@ private slots:
         SingleInstance instance;
         const std::unique_ptr<lookup::Form1> form = Main(instance);
         verifyFault(form, 429);
+        if (hostGone)
+            QCOMPARE(calls(), QStringList{"HostConnector.createApplication()"});
         QVERIFY(!QFile::exists(settingsFolder()));
     }
 
+    void cancelLeavesTheEventLoop_data()
+    {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("close box") << true;
+    }
+
+    // A lock that cannot be taken is no other instance: the start is a fault, before the host.
+    void unusableLockPlaceIsAFault()
+    {
+        QFile blocker(testEnvironment().root() + "/blocker");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        SingleInstance instance(blocker.fileName() + "/runtime", {});
+        const std::unique_ptr<lookup::Form1> form = Main(instance);
+        verifyFault(form, 75);
+        QVERIFY(boxes()[0].text.contains("cannot lock"));
+        QCOMPARE(calls(), QStringList());
+    }
+
     // As main() runs it: the real program end leaves the event loop with status 0 once the
-    // dialog's close box is used, with the host objects released and the settings stored.
+    // dialog's Cancel or close box is used, with the host objects released in the same order
+    // either way and the settings stored.
     void cancelLeavesTheEventLoop()
     {
+        QFETCH(bool, closeBox);
         ProgramEnd::setHandler(nullptr);
         conditions::conditionSet().strCondField = {"", "Units"};
         SingleInstance instance;
         const std::unique_ptr<lookup::Form1> form = Main(instance);
         QVERIFY(form != nullptr);
-        QTimer::singleShot(0, form.get(), [&form] { form->close(); });
+        auto* cancel = form->findChild<QPushButton*>("cmdCancel");
+        QVERIFY(cancel != nullptr);
+        QTimer::singleShot(0, form.get(), [&form, cancel, closeBox] {
+            if (closeBox)
+                form->close();
+            else
+                cancel->click();
+        });
         // Should the end never come, leave with a status that no end gives, rather than hang.
         constexpr int NeverEnded = 99;
         QTimer safety;
@@ -206,6 +279,7 @@ private slots:
         QCOMPARE(ProgramEnd::status(), std::optional<int>(0));
         QVERIFY(nothingStayedOnScreen());
         QVERIFY(!hostObjects().objApp && !hostObjects().objViews && !hostObjects().objDB);
+        QCOMPARE(calls(), callsOfAStartThatReachesTheDialog(savedLookupFile()) + CallsOfTheRelease);
         QVERIFY(boxes().empty());
         QSettings settings(settingsFolder() + "/Orvalen.conf", QSettings::IniFormat);
         QVERIFY(settings.contains("Settings/Cond0"));
@@ -231,7 +305,7 @@ private slots:
         QTest::mouseClick(cancel, Qt::LeftButton);
 
         verifyFault(nullptr, 75);
-        QVERIFY(!hostObjects().objApp && !hostObjects().objDB);
+        QCOMPARE(calls(), callsOfAStartThatReachesTheDialog(savedLookupFile()) + CallsOfTheRelease);
         QFile::remove(settingsFolder());
     }
 };

@@ -1,0 +1,30 @@
+#include "SplashWatchingConnector.h"
+
+#include "startup/Splash.h"
+#include "startup/frmSplash.h"
+
+SplashWatchingConnector::SplashWatchingConnector(std::shared_ptr<host::HostConnector> inner)
+    : m_inner(std::move(inner))
+{
+}
+
+std::shared_ptr<host::Application> SplashWatchingConnector::createApplication()
+{
+    noteFirstCall();
+    return m_inner->createApplication();
+}
+
+std::shared_ptr<host::Database> SplashWatchingConnector::createDatabase()
+{
+    noteFirstCall();
+    return m_inner->createDatabase();
+}
+
+void SplashWatchingConnector::noteFirstCall()
+{
+    if (m_called)
+        return;
+    m_called = true;
+    const startup::frmSplash* splash = startup::currentSplash();
+    m_splashPaintedFirst = startup::splashShown() && splash != nullptr && splash->painted();
+}
