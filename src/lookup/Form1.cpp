@@ -234,6 +234,9 @@ void Form1::closeEvent(QCloseEvent* event)
 {
     // The unload never refuses: the window goes, whatever the unload meets.
     event->accept();
+    // The guard runs nothing once the program has ended: a close that reaches the hidden window
+    // after the end (the close box's own unload has released the host objects already) unloads
+    // nothing a second time.
     startup::guarded([this] { Form_Unload(); })();
 }
 
@@ -260,8 +263,7 @@ void Form1::ReleaseHostObjects(std::int16_t& intReleaseApp, std::int16_t& intRel
     }
     if (intReleaseDatabase == 1) {
         objects.objContacts.reset();
-        if (objects.objDB)
-            objects.objDB->Close();
+        held(objects.objDB).Close();
         objects.objDB.reset();
     }
     if (intEndProgram == 1) {
@@ -308,6 +310,10 @@ void Form1::setConditionsEditor(ConditionsEditor editor)
 void Form1::cmdConditions_Click()
 {
     m_conditionsEditor(this);
+    // A fault while the editor was open has ended the program, which left the editor's loop:
+    // nothing of the dialog runs after the end.
+    if (startup::ProgramEnd::ended())
+        return;
     conditionsEditorClosed();
 }
 

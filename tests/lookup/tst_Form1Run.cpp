@@ -4,7 +4,12 @@
 
 #include "TestMain.h"
 
+#include "conditions/ConditionSet.h"
+#include "host/Fault.h"
+#include "startup/FaultReport.h"
+
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -193,6 +198,41 @@ private slots:
         // The unload ran although the dialog was hidden: the settings are stored.
         QCOMPARE(settingsValue(QStringLiteral("Cond0")), QString());
         QCOMPARE(settingsValue(QStringLiteral("Cond1")), QStringLiteral("Units"));
+    }
+
+    // A fault while the editor is open ends the program there: the dialog does not go on as if
+    // the editor had closed.
+    void faultInConditionsEditorEndsTheRun()
+    {
+        f.start(fourContacts(), Ids{S});
+        f.perform(QStringLiteral("Label1_1"));
+        f.form().setConditionsEditor([](QWidget*) {
+            conditions::conditionSet().strCondField[0] = "Products";
+            startup::reportFault(host::Fault(440, "The host stopped answering"));
+        });
+        f.click(QStringLiteral("cmdConditions"));
+
+        QCOMPARE(f.ends(), QList<int>{1});
+        QCOMPARE(f.boxes().size(), 1);
+        QCOMPARE(f.boxes()[0].text,
+                 QStringLiteral("Run-time error '440':\n\nThe host stopped answering"));
+        QVERIFY(!f.control(QStringLiteral("cmdOK"))->isEnabled());
+        QVERIFY(f.hostState().views.empty());
+    }
+
+    // The close box's unload releases the host objects and ends the program; a close event that
+    // reaches the hidden window afterwards runs nothing more.
+    void closeAfterTheEndRunsNothing()
+    {
+        f.start(fourContacts(), Ids{S});
+        f.clearCalls();
+        f.form().close();
+        QCloseEvent late;
+        QApplication::sendEvent(&f.form(), &late);
+
+        QCOMPARE(f.calls(), ReleaseAndEnd);
+        QVERIFY(f.boxes().isEmpty());
+        f.verifyReleasedAndEnded();
     }
 
     void waysOutWithoutALookup_data()
