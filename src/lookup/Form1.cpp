@@ -373,8 +373,9 @@ void Form1::collectContactsMeetingConditions()
     for (std::int16_t slot = 0; slot <= lastSlot; ++slot)
         strSlotSaleIDs.at(static_cast<std::size_t>(slot)) = evaluateSlot(slot);
     // Intersecting the slots' sales records and turning them into their contacts belong to the
-    // condition evaluation, which is not part of the program yet; no slot selects a record
-    // before it is, so no contact is found and the run reports that no records were found.
+    // condition evaluation, which is not part of the program yet. Until it is, no slot selects a
+    // record and this path finds no contact of its own: Replace and Narrow report that no
+    // records were found, and Add shows again the lookup that was current at start.
 }
 
 // The sale IDs that meet the condition held in `slot`. The evaluators of the condition kinds plug
@@ -393,6 +394,8 @@ void Form1::ShowLookup(conditions::IdString& contactIds)
     auto& objects = startup::hostObjects();
     held(objects.objApp).Command(ShowLookupCommand);
     objects.objView = held(objects.objViews).Create("CV", 1);
+    // CreateLookup takes the text by reference, so the host could change it; the IdString keeps
+    // its text to itself, so that its text and its IDs always agree. The host gets a copy.
     std::string lookupText = contactIds.text();
     held(objects.objView).CreateLookup(lookupText);
     objects.objView->SetActiveTab("Sales/Opportunities");
