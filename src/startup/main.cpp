@@ -1,5 +1,6 @@
 #include "host/cmhost/CmHostConnector.h"
 #include "host/cmhost/Session.h"
+#include "startup/FaultReport.h"
 #include "startup/HostObjects.h"
 #include "startup/Main.h"
 #include "startup/ProgramEnd.h"
@@ -9,21 +10,43 @@
 
 #include <QApplication>
 
-int main(int argc, char* argv[])
+namespace {
+
+// The title under which the settings store files the program's values and the user's data folder
+// is named. No organisation: the data folder is Orvalen's own, not nested in another.
+void nameTheProgram()
 {
-    QApplication app(argc, argv);
-    // The title under which the settings store files the program's values and the user's data
-    // folder is named. No organisation: the data folder is Orvalen's own, not nested in another.
     QCoreApplication::setApplicationName(QStringLiteral("Orvalen"));
     QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
                                                 .arg(orvalen::VersionMajor)
                                                 .arg(orvalen::VersionMinor)
                                                 .arg(orvalen::VersionPatch));
+}
+
+// The host is reached through its session in the user's data folder. Not finding that folder is
+// a fault of the start like any other: reported, and the program ends with its status.
+bool findTheHost()
+{
+    try {
+        startup::setHostConnector(
+            std::make_shared<cmhost::CmHostConnector>(cmhost::Session::defaultFolder()));
+        return true;
+    } catch (...) {
+        startup::reportCurrentException();
+        return false;
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    nameTheProgram();
     // Only the program's own end closes it, never the last window going.
     QApplication::setQuitOnLastWindowClosed(false);
-
-    startup::setHostConnector(
-        std::make_shared<cmhost::CmHostConnector>(cmhost::Session::defaultFolder()));
+    if (!findTheHost())
+        return startup::ProgramEnd::status().value_or(1);
 
     // Held for the life of the process: a second start sees it taken.
     startup::SingleInstance instance;

@@ -1,13 +1,34 @@
 #include "host/cmhost/Session.h"
 
+#include "LockHolderProcess.h"
 #include "TestHost.h"
 #include "TestMain.h"
 
 #include <QFile>
 #include <QProcess>
 
+namespace {
+
+std::filesystem::path sessionIn(const QString& dataHome)
+{
+    return std::filesystem::path(QFile::encodeName(dataHome).toStdString()) / "cmhost";
+}
+
+// The user's environment, offscreen, with the plugin that answers the program's message boxes
+// as a person would (it writes each box to the program's standard output).
+QProcessEnvironment programEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("QT_PLUGIN_PATH", QStringLiteral(ORVALEN_TEST_PLUGINS));
+    environment.insert("QT_QPA_GENERIC_PLUGINS", "orvalenboxanswerer");
+    return environment;
+}
+
+} // namespace
+
 // The real program, started as a user starts it (offscreen), against a stand-in host of the
-// test's own, until its dialog is up.
+// test's own.
 class TestStartupSmoke : public QObject {
     Q_OBJECT
 
@@ -20,14 +41,10 @@ private slots:
 
         // The user's host: started with a database open, its session where the program looks.
         const TestHost sample;
-        const std::filesystem::path session =
-            std::filesystem::path(QFile::encodeName(dataHome).toStdString()) / "cmhost";
-        cmhost::Session(session).open(sample.databaseFile());
+        cmhost::Session(sessionIn(dataHome)).open(sample.databaseFile());
 
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
         QProcess orvalen;
-        orvalen.setProcessEnvironment(environment);
+        orvalen.setProcessEnvironment(programEnvironment());
         orvalen.setProcessChannelMode(QProcess::ForwardedChannels);
         orvalen.start(QStringLiteral(ORVALEN_PROGRAM), {});
         QVERIFY(orvalen.waitForStarted());
@@ -40,13 +57,84 @@ private slots:
         QVERIFY2(orvalen.state() == QProcess::Running, "the program ended before its dialog");
         QVERIFY(QFile::exists(savedLookup));
         // Nothing of the run has reached the host or the settings yet.
-        QVERIFY(cmhost::Session(session).state().views.empty());
+        QVERIFY(cmhost::Session(sessionIn(dataHome)).state().views.empty());
         QVERIFY(!QFile::exists(user.configHome() + "/Orvalen"));
 
         orvalen.terminate();
         QVERIFY(orvalen.waitForFinished());
         // The lookup file is the host's: it stays.
         QVERIFY(QFile::exists(savedLookup));
+    }
+
+    // Starts that end before the dialog: a refusal with its message and status 0, or a fault
+    // with its report (box and standard error) and status 1.
+    void startEndsBeforeTheDialog_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("another instance runs")
+            << "another instance" << 0
+            << "[Sales/Opportunities Lookup]\nAn instance of this program is already running !\n"
+            << "";
+        QTest::newRow("no database open") << "no database" << 0
+                                          << "[Orvalen]\nPlease open a database before running "
+                                             "Orvalen!\n"
+                                          << "";
+        QTest::newRow("host not running") << "no host" << 1 << "[Orvalen]\nRun-time error '429':\n\n"
+                                          << "Run-time error '429':\n\n";
+        QTest::newRow("no folder to find the host in")
+            << "no data folder" << 1 << "[Orvalen]\nRun-time error '75':\n\n"
+            << "Run-time error '75':\n\n";
+    }
+
+    void startEndsBeforeTheDialog()
+    {
+        QFETCH(QString, situation);
+        QFETCH(int, status);
+        QFETCH(QString, box);
+        QFETCH(QString, fault);
+        QTemporaryDir dataHome(testEnvironment().root() + "/data-XXXXXX");
+        QProcessEnvironment environment = programEnvironment();
+        environment.insert("XDG_DATA_HOME", dataHome.path());
+
+        const TestHost sample;
+        cmhost::Session session(sessionIn(dataHome.path()));
+        LockHolderProcess running;
+        if (situation != "no host")
+            session.open(sample.databaseFile());
+        if (situation == "no database")
+            session.close();
+        if (situation == "another instance")
+            QCOMPARE(running.start(), QString("held"));
+        if (situation == "no data folder") {
+            environment.remove("HOME");
+            environment.remove("XDG_DATA_HOME");
+        }
+
+        QProcess orvalen;
+        orvalen.setProcessEnvironment(environment);
+        orvalen.start(QStringLiteral(ORVALEN_PROGRAM), {});
+        QVERIFY(orvalen.waitForFinished(60000));
+        const QString shown = QString::fromLocal8Bit(orvalen.readAllStandardOutput());
+        const QString errors = QString::fromLocal8Bit(orvalen.readAllStandardError());
+
+        QCOMPARE(orvalen.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(orvalen.exitCode(), status);
+        if (fault.isEmpty()) {
+            QCOMPARE(shown, box);
+            QVERIFY2(!errors.contains("Run-time error"), qPrintable(errors));
+        } else {
+            // One box, its text the same as the report on standard error.
+            QVERIFY2(shown.startsWith(box) && shown.count('[') == 1, qPrintable(shown));
+            const QString report = shown.mid(shown.indexOf('\n') + 1);
+            QVERIFY2(report.size() > fault.size() + 1, qPrintable(report));
+            QVERIFY2(errors.contains(report), qPrintable(errors));
+        }
+        // No start that ends here leaves a setting or a saved lookup behind.
+        QVERIFY(!QFile::exists(testEnvironment().configHome() + "/Orvalen"));
+        QVERIFY(!QFile::exists(dataHome.path() + "/Orvalen/~currentLU.lku"));
     }
 };
 
