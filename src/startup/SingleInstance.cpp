@@ -44,7 +44,7 @@ void checkFolderIsOurOwn(const QString& folder)
         throwAccessFault(QStringLiteral("cannot create the folder %1").arg(folder));
     if (!S_ISDIR(status.st_mode))
         throwAccessFault(QStringLiteral("%1 is not a folder").arg(folder));
-    if (status.st_uid != ::getuid())
+    if (status.st_uid != ::geteuid())
         throwAccessFault(QStringLiteral("the folder %1 belongs to another user").arg(folder));
     if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0)
         throwAccessFault(QStringLiteral("other users may use the folder %1").arg(folder));

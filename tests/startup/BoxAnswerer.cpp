@@ -18,17 +18,17 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* box = qobject_cast<QMessageBox*>(watched);
-        if (box != nullptr && event->type() == QEvent::Show && !box->property("answered").toBool()) {
-            box->setProperty("answered", true);
-            std::printf("[%s]\n%s\n", qPrintable(box->windowTitle()), qPrintable(box->text()));
-            std::fflush(stdout);
-            // Once the box's own loop runs, as a person's click would come.
-            QTimer::singleShot(0, box, [box] {
-                const QList<QAbstractButton*> buttons = box->buttons();
-                if (!buttons.isEmpty())
-                    buttons.first()->click();
-            });
-        }
+        if (box == nullptr || event->type() != QEvent::Show || box->property("answered").toBool())
+            return false;
+        box->setProperty("answered", true);
+        std::printf("[%s]\n%s\n", qPrintable(box->windowTitle()), qPrintable(box->text()));
+        std::fflush(stdout);
+        // Once the box's own loop runs, as a person's click would come.
+        QTimer::singleShot(0, box, [box] {
+            const QList<QAbstractButton*> buttons = box->buttons();
+            if (!buttons.isEmpty())
+                buttons.first()->click();
+        });
         return false;
     }
 };

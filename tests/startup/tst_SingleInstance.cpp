@@ -127,7 +127,8 @@ private slots:
             QVERIFY(QDir().mkdir(place("own"), OwnerOnly));
             QVERIFY(QFile::link(place("own"), privateFolder()));
         } else if (privateFolderIs == "open") {
-            QVERIFY(::mkdir(folder.constData(), 0700) == 0 && ::chmod(folder.constData(), 0777) == 0);
+            QVERIFY(::mkdir(folder.constData(), 0700) == 0);
+            QVERIFY(::chmod(folder.constData(), 0777) == 0);
         } else if (privateFolderIs == "foreign") {
             QVERIFY(::mkdir(folder.constData(), 0700) == 0);
             if (::chown(folder.constData(), 65534, 65534) != 0)

@@ -162,7 +162,8 @@ private slots:
     {
         guarded([] { throw 42; })();
         QCOMPARE(boxes().size(), 1);
-        QCOMPARE(boxes()[0].text, QString("Run-time error '51':\n\nInternal error: unknown exception"));
+        QCOMPARE(boxes()[0].text,
+                 QString("Run-time error '51':\n\nInternal error: unknown exception"));
         QCOMPARE(endings(), QList<int>{1});
     }
 
@@ -173,7 +174,7 @@ private slots:
         bool ranAfterTheEnd = false;
         QTimer::singleShot(0, guarded([] { ProgramEnd::end(0); }));
         QTimer::singleShot(0, guarded([&ranAfterTheEnd] { ranAfterTheEnd = true; }));
-        QTimer::singleShot(0, guarded([] { throw host::Fault(host::Fault::HostCallFailed, "late"); }));
+        QTimer::singleShot(0, guarded([] { throw host::Fault(host::Fault::HostCallFailed, "x"); }));
         // The recorded end leaves no event loop: this test leaves it once the queue is through.
         QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
         QCoreApplication::exec();

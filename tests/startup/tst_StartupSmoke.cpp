@@ -78,12 +78,12 @@ private slots:
             << "another instance" << 0
             << "[Sales/Opportunities Lookup]\nAn instance of this program is already running !\n"
             << "";
-        QTest::newRow("no database open") << "no database" << 0
-                                          << "[Orvalen]\nPlease open a database before running "
-                                             "Orvalen!\n"
-                                          << "";
-        QTest::newRow("host not running") << "no host" << 1 << "[Orvalen]\nRun-time error '429':\n\n"
-                                          << "Run-time error '429':\n\n";
+        QTest::newRow("no database open")
+            << "no database" << 0 << "[Orvalen]\nPlease open a database before running Orvalen!\n"
+            << "";
+        QTest::newRow("host not running")
+            << "no host" << 1 << "[Orvalen]\nRun-time error '429':\n\n"
+            << "Run-time error '429':\n\n";
         QTest::newRow("no folder to find the host in")
             << "no data folder" << 1 << "[Orvalen]\nRun-time error '75':\n\n"
             << "Run-time error '75':\n\n";
