@@ -1,20 +1,19 @@
 #include "lookup/Form1.h"
 
+#include "app/ConditionSettings.h"
+#include "app/FaultReport.h"
+#include "app/HostObjects.h"
+#include "app/MessageBoxes.h"
+#include "app/ProgramEnd.h"
+#include "app/SavedLookupFile.h"
+#include "conditions/CollectContactsWithSales.h"
+#include "conditions/CombineWithCurrentLookup.h"
 #include "conditions/ConditionSet.h"
 #include "host/Fault.h"
-#include "lookup/ClickableLabel.h"
-#include "lookup/CollectContactsWithSales.h"
-#include "lookup/CombineWithCurrentLookup.h"
-#include "lookup/FormControls.h"
 #include "lookup/dlgAbout.h"
-#include "startup/ConditionSettings.h"
-#include "startup/FaultReport.h"
-#include "startup/HostObjects.h"
-#include "startup/MessageBoxes.h"
-#include "startup/ProgramEnd.h"
-#include "startup/SavedLookupFile.h"
-#include "startup/Splash.h"
-#include "startup/Twips.h"
+#include "ui/ClickableLabel.h"
+#include "ui/FormControls.h"
+#include "ui/Twips.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -33,8 +32,11 @@ namespace lookup {
 
 namespace {
 
-using startup::twips;
-using startup::twipsRect;
+using conditions::LookupMode;
+using ui::ClickableLabel;
+using ui::pixelsFromTwips;
+using ui::rectFromTwips;
+namespace controls = ui::controls;
 
 // The client area, in twips.
 constexpr int ClientWidth = 3885;
@@ -89,47 +91,47 @@ void Form1::createControls()
 {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(twips(ClientWidth), twips(ClientHeight));
+    client->setFixedSize(pixelsFromTwips(ClientWidth), pixelsFromTwips(ClientHeight));
     setCentralWidget(client);
 
     // The etched separator along the top, under the menu bar.
     Line1[0] = controls::line(QStringLiteral("Line1_0"), QColor(128, 128, 128),
-                              twipsRect(0, 0, SeparatorLength, 0), client);
+                              rectFromTwips(0, 0, SeparatorLength, 0), client);
     Line1[1] = controls::line(QStringLiteral("Line1_1"), Qt::white,
-                              twipsRect(0, 10, SeparatorLength, 0), client);
+                              rectFromTwips(0, 10, SeparatorLength, 0), client);
 
     createTypeFrame();
     createModeFrame();
 
     cmdOK = controls::commandButton(QStringLiteral("&OK"), QStringLiteral("cmdOK"),
-                                    twipsRect(1320, 3960, 1095, 375), client);
+                                    rectFromTwips(1320, 3960, 1095, 375), client);
     cmdCancel = controls::commandButton(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"),
-                                        twipsRect(2520, 3960, 1095, 375), client);
+                                        rectFromTwips(2520, 3960, 1095, 375), client);
 
     lblMoreAt =
         controls::plainLabel(QStringLiteral("More at orvalen.example.org"),
-                             QStringLiteral("lblMoreAt"), twipsRect(1560, 4440, 2355, 255), client);
+                             QStringLiteral("lblMoreAt"), rectFromTwips(1560, 4440, 2355, 255), client);
 }
 
 void Form1::createTypeFrame()
 {
     Frame1 =
         controls::frame(QStringLiteral("Define the type of lookup :"), QStringLiteral("Frame1"),
-                        twipsRect(240, 240, 3375, 1815), centralWidget());
+                        rectFromTwips(240, 240, 3375, 1815), centralWidget());
     optHave[0] =
-        controls::optionButton(QStringLiteral("optHave0"), twipsRect(120, 360, 255, 255), Frame1);
+        controls::optionButton(QStringLiteral("optHave0"), rectFromTwips(120, 360, 255, 255), Frame1);
     Label1[0] = controls::optionLabel(QStringLiteral("Contacts with Sales/Opportunities"),
-                                      QStringLiteral("Label1_0"), twipsRect(480, 375, 2775, 240),
+                                      QStringLiteral("Label1_0"), rectFromTwips(480, 375, 2775, 240),
                                       optHave[0], Frame1);
     optHave[1] =
-        controls::optionButton(QStringLiteral("optHave1"), twipsRect(120, 720, 255, 255), Frame1);
+        controls::optionButton(QStringLiteral("optHave1"), rectFromTwips(120, 720, 255, 255), Frame1);
     Label1[1] = controls::optionLabel(
         QStringLiteral("Contacts with Sales/Opportunities that meet certain conditions"),
-        QStringLiteral("Label1_1"), twipsRect(480, 750, 2655, 405), optHave[1], Frame1);
+        QStringLiteral("Label1_1"), rectFromTwips(480, 750, 2655, 405), optHave[1], Frame1);
     Label1[1]->setWordWrap(true);
     cmdConditions =
         controls::commandButton(QStringLiteral("Conditions..."), QStringLiteral("cmdConditions"),
-                                twipsRect(1800, 1320, 1215, 255), Frame1);
+                                rectFromTwips(1800, 1320, 1215, 255), Frame1);
 
     optHave[0]->setChecked(true);
     cmdConditions->setEnabled(false);
@@ -138,15 +140,15 @@ void Form1::createTypeFrame()
 void Form1::createModeFrame()
 {
     Frame4 = controls::frame(QStringLiteral("For the current lookup :"), QStringLiteral("Frame4"),
-                             twipsRect(840, 2280, 2175, 1420), centralWidget());
+                             rectFromTwips(840, 2280, 2175, 1420), centralWidget());
     const struct {
         const char* caption;
         QRect option;
         QRect label;
     } places[] = {
-        {"Replace lookup", twipsRect(240, 300, 255, 315), twipsRect(540, 345, 1335, 255)},
-        {"Add to lookup", twipsRect(240, 660, 255, 255), twipsRect(540, 690, 1335, 255)},
-        {"Narrow lookup", twipsRect(240, 1020, 255, 255), twipsRect(540, 1020, 1335, 255)},
+        {"Replace lookup", rectFromTwips(240, 300, 255, 315), rectFromTwips(540, 345, 1335, 255)},
+        {"Add to lookup", rectFromTwips(240, 660, 255, 255), rectFromTwips(540, 690, 1335, 255)},
+        {"Narrow lookup", rectFromTwips(240, 1020, 255, 255), rectFromTwips(540, 1020, 1335, 255)},
     };
     for (int i = 0; i < 3; ++i) {
         optLookup[i] =
@@ -183,12 +185,12 @@ void Form1::keepTabStopOnSelectedOption(QRadioButton* option)
         option->setFocusPolicy(selected ? Qt::StrongFocus : Qt::ClickFocus);
     };
     follow(option->isChecked());
-    connect(option, &QRadioButton::toggled, this, startup::guarded(follow));
+    connect(option, &QRadioButton::toggled, this, app::guarded(follow));
 }
 
 void Form1::connectHandlers()
 {
-    using startup::guarded;
+    using app::guarded;
     for (int i = 0; i < 2; ++i) {
         // The rule runs when a button becomes selected, by a click on it or on its label, not
         // when the selected one is clicked again.
@@ -213,16 +215,17 @@ void Form1::connectHandlers()
 
 void Form1::Form_Load()
 {
-    auto& objects = startup::hostObjects();
-    objects.objDB = startup::hostConnector().createDatabase();
+    auto& objects = app::hostObjects();
+    objects.objDB = app::hostConnector().createDatabase();
     objects.objDB->OpenEx("");
     objects.objListTable = objects.objDB->ListTable();
     objects.objContacts = objects.objDB->Contact();
     // The path is taken once, here, where the host writes the file (taking it makes the folder).
     // The run reuses it, so that Replace, which never needs the file, touches no file or folder.
-    m_savedLookupPath = QFile::encodeName(startup::SavedLookupFile::path()).toStdString();
+    m_savedLookupPath = QFile::encodeName(app::SavedLookupFile::path()).toStdString();
     held(objects.objApp).SaveCurrentLookup(m_savedLookupPath);
-    startup::unloadSplash();
+    if (m_closeSplash)
+        m_closeSplash();
 
     adjustSize();
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
@@ -237,7 +240,7 @@ void Form1::closeEvent(QCloseEvent* event)
     // The guard runs nothing once the program has ended: a close that reaches the hidden window
     // after the end (the close box's own unload has released the host objects already) unloads
     // nothing a second time.
-    startup::guarded([this] { Form_Unload(); })();
+    app::guarded([this] { Form_Unload(); })();
 }
 
 void Form1::Form_Unload()
@@ -248,14 +251,14 @@ void Form1::Form_Unload()
         std::int16_t endProgram = 0;
         ReleaseHostObjects(releaseApp, releaseDatabase, endProgram);
     }
-    startup::ConditionSettings::storeFieldNames(conditions::conditionSet());
-    startup::ProgramEnd::end(0);
+    app::ConditionSettings::storeFieldNames(conditions::conditionSet());
+    app::ProgramEnd::end(0);
 }
 
 void Form1::ReleaseHostObjects(std::int16_t& intReleaseApp, std::int16_t& intReleaseDatabase,
                                std::int16_t& intEndProgram)
 {
-    auto& objects = startup::hostObjects();
+    auto& objects = app::hostObjects();
     if (intReleaseApp == 1) {
         objects.objView.reset();
         objects.objViews.reset();
@@ -270,8 +273,8 @@ void Form1::ReleaseHostObjects(std::int16_t& intReleaseApp, std::int16_t& intRel
         intObjectsReleased = 1;
         // Unloading runs the unload, which stores the settings and ends the program.
         close();
-        if (!startup::ProgramEnd::ended())
-            startup::ProgramEnd::end(0);
+        if (!app::ProgramEnd::ended())
+            app::ProgramEnd::end(0);
     }
 }
 
@@ -302,6 +305,11 @@ void Form1::Label4_Click(int index)
     optLookup[index]->setChecked(true);
 }
 
+void Form1::setSplashCloser(std::function<void()> closeSplash)
+{
+    m_closeSplash = std::move(closeSplash);
+}
+
 void Form1::setConditionsEditor(ConditionsEditor editor)
 {
     m_conditionsEditor = std::move(editor);
@@ -312,7 +320,7 @@ void Form1::cmdConditions_Click()
     m_conditionsEditor(this);
     // A fault while the editor was open has ended the program, which left the editor's loop:
     // nothing of the dialog runs after the end.
-    if (startup::ProgramEnd::ended())
+    if (app::ProgramEnd::ended())
         return;
     conditionsEditorClosed();
 }
@@ -351,22 +359,22 @@ void Form1::cmdOK_Click()
     else
         collectContactsMeetingConditions();
     intLookupMode = GetLookupMode();
-    strContactIDs = CombineWithCurrentLookup(strContactIDs, intLookupMode,
-                                             held(startup::hostObjects().objContacts),
+    strContactIDs = conditions::CombineWithCurrentLookup(strContactIDs, intLookupMode,
+                                             held(app::hostObjects().objContacts),
                                              m_savedLookupPath);
     ShowLookup(strContactIDs);
 }
 
 void Form1::collectAllContacts()
 {
-    auto& objects = startup::hostObjects();
+    auto& objects = app::hostObjects();
     objects.objSales = held(objects.objDB).sales();
-    strContactIDs = collectContactsWithSales(*objects.objSales);
+    strContactIDs = conditions::collectContactsWithSales(*objects.objSales);
 }
 
 void Form1::collectContactsMeetingConditions()
 {
-    auto& objects = startup::hostObjects();
+    auto& objects = app::hostObjects();
     objects.objSales = held(objects.objDB).sales();
     // The bound is read once, before the first slot: slot 1 counts only when it applies.
     const std::int16_t lastSlot = conditions::conditionSet().intApplySecond == 1 ? 1 : 0;
@@ -391,7 +399,7 @@ void Form1::ShowLookup(conditions::IdString& contactIds)
         ReportNoRecords();
         return;
     }
-    auto& objects = startup::hostObjects();
+    auto& objects = app::hostObjects();
     held(objects.objApp).Command(ShowLookupCommand);
     objects.objView = held(objects.objViews).Create("CV", 1);
     // CreateLookup takes the text by reference, so the host could change it; the IdString keeps
@@ -410,7 +418,7 @@ void Form1::ReportNoRecords()
     hide();
     // The box waits for the user, who is to see the normal cursor over it.
     m_busyCursor.reset();
-    startup::MessageBoxes::show(
+    app::MessageBoxes::show(
         {QStringLiteral("No records were found that match the specified criteria."),
          QStringLiteral("Orvalen"), QMessageBox::Information, QMessageBox::Ok});
     std::int16_t releaseApp = 1;

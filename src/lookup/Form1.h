@@ -1,8 +1,8 @@
 #pragma once
 
 #include "conditions/IdString.h"
-#include "lookup/BusyCursor.h"
-#include "lookup/LookupMode.h"
+#include "conditions/LookupMode.h"
+#include "ui/BusyCursor.h"
 
 #include <QMainWindow>
 
@@ -19,9 +19,11 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 
-namespace lookup {
-
+namespace ui {
 class ClickableLabel;
+}
+
+namespace lookup {
 
 // The main dialog "Sales/Opportunities Lookup": the user picks the type of lookup and what happens
 // to the host's current lookup; OK builds the lookup, has the host show it and ends the program.
@@ -40,6 +42,9 @@ public:
     // The load: attaches to the host's database, has the host save its current lookup, closes
     // the splash and shows the dialog. Needs objApp, which the start-up has created.
     void Form_Load();
+    // What the load runs to close the splash, once the host is attached (the start-up shows the
+    // splash, so it says how it goes).
+    void setSplashCloser(std::function<void()> closeSplash);
 
     // Releases the host objects in groups; a group runs only when its flag is exactly 1: the
     // application's objects, the database's objects, and the end (unloading the form, which
@@ -48,7 +53,7 @@ public:
                             std::int16_t& intEndProgram);
 
     // The chosen option under "For the current lookup :".
-    LookupMode GetLookupMode() const;
+    conditions::LookupMode GetLookupMode() const;
 
     // What Conditions... opens. The condition editor is not part of the program yet: until it is,
     // the default opens nothing, so the conditions stay as they are. Tests put in their own.
@@ -87,11 +92,11 @@ private:
     std::array<QWidget*, 2> Line1{};
     QGroupBox* Frame1 = nullptr;
     std::array<QRadioButton*, 2> optHave{};
-    std::array<ClickableLabel*, 2> Label1{};
+    std::array<ui::ClickableLabel*, 2> Label1{};
     QPushButton* cmdConditions = nullptr;
     QGroupBox* Frame4 = nullptr;
     std::array<QRadioButton*, 3> optLookup{};
-    std::array<ClickableLabel*, 3> Label4{};
+    std::array<ui::ClickableLabel*, 3> Label4{};
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
     QLabel* lblMoreAt = nullptr;
@@ -99,18 +104,19 @@ private:
     QAction* mnuAbout = nullptr;
 
     ConditionsEditor m_conditionsEditor;
+    std::function<void()> m_closeSplash;
     // Where the host saved the lookup current at start, as the load had it written; Add and
     // Narrow have the host load it back.
     std::string m_savedLookupPath;
     // Up while the run reads and drives the host.
-    std::optional<BusyCursor> m_busyCursor;
+    std::optional<ui::BusyCursor> m_busyCursor;
 
     // 1 once ReleaseHostObjects has begun the end, so that the unload does not release again.
     std::int16_t intObjectsReleased = 0;
     // The run's working values; the run happens once, so nothing resets them.
     conditions::IdString strContactIDs;
     std::array<conditions::IdString, 2> strSlotSaleIDs;
-    LookupMode intLookupMode = LookupMode::Replace;
+    conditions::LookupMode intLookupMode = conditions::LookupMode::Replace;
 };
 
 } // namespace lookup

@@ -1,8 +1,8 @@
 #include "lookup/dlgAbout.h"
 
-#include "lookup/FormControls.h"
-#include "orvalen/Version.h"
-#include "startup/FaultReport.h"
+#include "app/FaultReport.h"
+#include "app/Version.h"
+#include "ui/FormControls.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,8 +11,8 @@
 
 namespace lookup {
 
-using controls::commandButton;
-using controls::plainLabel;
+using ui::controls::commandButton;
+using ui::controls::plainLabel;
 
 dlgAbout::dlgAbout(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -39,9 +39,9 @@ dlgAbout::dlgAbout(QWidget* parent)
 
     // The one default button of the program: Enter closes the box, wherever the focus is.
     OKButton->setDefault(true);
-    connect(OKButton, &QPushButton::clicked, this, startup::guarded([this](bool) { accept(); }));
+    connect(OKButton, &QPushButton::clicked, this, app::guarded([this](bool) { accept(); }));
     connect(CancelButton, &QPushButton::clicked, this,
-            startup::guarded([this](bool) { reject(); }));
+            app::guarded([this](bool) { reject(); }));
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -63,9 +63,9 @@ dlgAbout::dlgAbout(QWidget* parent)
 QString dlgAbout::versionText()
 {
     return QStringLiteral("Version %1.%2.%3")
-        .arg(orvalen::VersionMajor)
-        .arg(orvalen::VersionMinor)
-        .arg(orvalen::VersionPatch);
+        .arg(app::VersionMajor)
+        .arg(app::VersionMinor)
+        .arg(app::VersionPatch);
 }
 
 } // namespace lookup

@@ -1,9 +1,9 @@
 #include "startup/Main.h"
 
-#include "startup/FaultReport.h"
-#include "startup/HostObjects.h"
-#include "startup/MessageBoxes.h"
-#include "startup/ProgramEnd.h"
+#include "app/FaultReport.h"
+#include "app/HostObjects.h"
+#include "app/MessageBoxes.h"
+#include "app/ProgramEnd.h"
 #include "startup/SingleInstance.h"
 #include "startup/Splash.h"
 
@@ -13,14 +13,14 @@ namespace {
 
 void tellWhyTheStartIsRefused(const QString& text, const QString& title)
 {
-    MessageBoxes::show({text, title, QMessageBox::NoIcon, QMessageBox::Ok});
+    app::MessageBoxes::show({text, title, QMessageBox::NoIcon, QMessageBox::Ok});
 }
 
 // A refused start is no failure: the program ends with status 0, before its event loop runs.
 void endRefusedStart()
 {
     unloadSplash();
-    ProgramEnd::end(0);
+    app::ProgramEnd::end(0);
 }
 
 std::unique_ptr<lookup::Form1> attachAndLoad(SingleInstance& instance)
@@ -33,8 +33,8 @@ std::unique_ptr<lookup::Form1> attachAndLoad(SingleInstance& instance)
         return nullptr;
     }
 
-    HostObjects& objects = hostObjects();
-    objects.objApp = hostConnector().createApplication();
+    app::HostObjects& objects = app::hostObjects();
+    objects.objApp = app::hostConnector().createApplication();
     objects.objApp->OpenFile("");
     objects.objViews = objects.objApp->Views();
     if (!objects.objApp->IsDBOpen()) {
@@ -47,6 +47,7 @@ std::unique_ptr<lookup::Form1> attachAndLoad(SingleInstance& instance)
     }
 
     auto form = std::make_unique<lookup::Form1>();
+    form->setSplashCloser(unloadSplash);
     form->Form_Load();
     return form;
 }
@@ -58,11 +59,11 @@ std::unique_ptr<lookup::Form1> Main(SingleInstance& instance)
     // The one place where a fault of the start is caught: it is reported, and the program ends.
     try {
         auto form = attachAndLoad(instance);
-        if (ProgramEnd::ended())
+        if (app::ProgramEnd::ended())
             return nullptr;
         return form;
     } catch (...) {
-        reportCurrentException();
+        app::reportCurrentException();
     }
     unloadSplash();
     return nullptr;

@@ -1,6 +1,6 @@
 #include "startup/frmSplash.h"
 
-#include "startup/Twips.h"
+#include "ui/Twips.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -10,9 +10,12 @@ namespace startup {
 
 namespace {
 
+using ui::pixelsFromTwips;
+using ui::rectFromTwips;
+
 QLine lineInTwips(int x1, int y1, int x2, int y2)
 {
-    return {twips(x1), twips(y1), twips(x2), twips(y2)};
+    return {pixelsFromTwips(x1), pixelsFromTwips(y1), pixelsFromTwips(x2), pixelsFromTwips(y2)};
 }
 
 // A 9.75 point sans font, made a little smaller where this system's sans font is too wide for the
@@ -42,14 +45,14 @@ frmSplash::frmSplash(QWidget* parent)
               lineInTwips(4680, 0, 4680, 1200)}
 {
     setObjectName(QStringLiteral("frmSplash"));
-    setFixedSize(twips(4680), twips(1215));
+    setFixedSize(pixelsFromTwips(4680), pixelsFromTwips(1215));
     setCursor(Qt::WaitCursor);
     setAutoFillBackground(true);
 
     Label1 = new QLabel(QStringLiteral("Loading... Please Wait!"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setTextFormat(Qt::PlainText);
-    Label1->setGeometry(twipsRect(1320, 480, 2115, 315));
+    Label1->setGeometry(rectFromTwips(1320, 480, 2115, 315));
     Label1->setFont(labelFont(Label1->text(), Label1->size()));
 }
 

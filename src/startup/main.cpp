@@ -1,12 +1,11 @@
+#include "app/FaultReport.h"
+#include "app/HostObjects.h"
+#include "app/ProgramEnd.h"
+#include "app/Version.h"
 #include "host/cmhost/CmHostConnector.h"
 #include "host/cmhost/Session.h"
-#include "startup/FaultReport.h"
-#include "startup/HostObjects.h"
 #include "startup/Main.h"
-#include "startup/ProgramEnd.h"
 #include "startup/SingleInstance.h"
-
-#include "orvalen/Version.h"
 
 #include <QApplication>
 
@@ -18,9 +17,9 @@ void nameTheProgram()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Orvalen"));
     QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
-                                                .arg(orvalen::VersionMajor)
-                                                .arg(orvalen::VersionMinor)
-                                                .arg(orvalen::VersionPatch));
+                                                .arg(app::VersionMajor)
+                                                .arg(app::VersionMinor)
+                                                .arg(app::VersionPatch));
 }
 
 // The host is reached through its session in the user's data folder. Not finding that folder is
@@ -28,11 +27,11 @@ void nameTheProgram()
 bool findTheHost()
 {
     try {
-        startup::setHostConnector(
+        app::setHostConnector(
             std::make_shared<cmhost::CmHostConnector>(cmhost::Session::defaultFolder()));
         return true;
     } catch (...) {
-        startup::reportCurrentException();
+        app::reportCurrentException();
         return false;
     }
 }
@@ -46,13 +45,13 @@ int main(int argc, char* argv[])
     // Only the program's own end closes it, never the last window going.
     QApplication::setQuitOnLastWindowClosed(false);
     if (!findTheHost())
-        return startup::ProgramEnd::status().value_or(1);
+        return app::ProgramEnd::status().value_or(1);
 
     // Held for the life of the process: a second start sees it taken.
     startup::SingleInstance instance;
     const std::unique_ptr<lookup::Form1> form = startup::Main(instance);
-    if (!form || startup::ProgramEnd::ended())
-        return startup::ProgramEnd::status().value_or(0);
+    if (!form || app::ProgramEnd::ended())
+        return app::ProgramEnd::status().value_or(0);
     const int result = QApplication::exec();
-    return startup::ProgramEnd::status().value_or(result);
+    return app::ProgramEnd::status().value_or(result);
 }

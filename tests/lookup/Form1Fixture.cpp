@@ -1,8 +1,8 @@
 #include "Form1Fixture.h"
 
+#include "app/HostObjects.h"
+#include "app/SavedLookupFile.h"
 #include "conditions/ConditionSet.h"
-#include "startup/HostObjects.h"
-#include "startup/SavedLookupFile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,7 +52,7 @@ void Form1Fixture::init()
     // Only the program's end closes it, never its last window.
     QApplication::setQuitOnLastWindowClosed(false);
     conditions::resetConditionSet();
-    startup::resetHostObjects();
+    app::resetHostObjects();
     m_program.emplace();
     m_program->setBoxNote([this] {
         m_formVisibleAtBox.append(m_form && m_form->isVisible());
@@ -65,12 +65,12 @@ void Form1Fixture::init()
 void Form1Fixture::cleanup()
 {
     m_form.reset();
-    startup::resetHostObjects();
-    startup::setHostConnector(nullptr);
+    app::resetHostObjects();
+    app::setHostConnector(nullptr);
     m_probe.reset();
     m_recording.reset();
     m_program.reset();
-    startup::SavedLookupFile::setFolder(QString());
+    app::SavedLookupFile::setFolder(QString());
     conditions::resetConditionSet();
     m_formVisibleAtBox.clear();
     m_cursorAtBox.clear();
@@ -84,15 +84,15 @@ void Form1Fixture::start(const cmhost::DatabaseContent& content,
                          const std::function<void()>& beforeLoad)
 {
     m_host.emplace(content);
-    startup::SavedLookupFile::setFolder(savedLookupFolder());
+    app::SavedLookupFile::setFolder(savedLookupFolder());
     if (currentLookup)
         m_host->setLookup(*currentLookup);
 
     m_recording = std::make_shared<host::RecordingHost>(m_host->connector());
     m_probe = std::make_shared<CursorProbe>(m_recording);
-    startup::setHostConnector(m_probe);
-    auto& objects = startup::hostObjects();
-    objects.objApp = startup::hostConnector().createApplication();
+    app::setHostConnector(m_probe);
+    auto& objects = app::hostObjects();
+    objects.objApp = app::hostConnector().createApplication();
     objects.objApp->OpenFile("");
     objects.objViews = objects.objApp->Views();
     if (beforeLoad)
@@ -145,7 +145,7 @@ QString Form1Fixture::savedLookupPath() const
 
 void Form1Fixture::verifyReleasedAndEnded() const
 {
-    const auto& objects = startup::hostObjects();
+    const auto& objects = app::hostObjects();
     QVERIFY(!objects.objApp && !objects.objViews && !objects.objView);
     QVERIFY(!objects.objDB && !objects.objContacts);
     QCOMPARE(ends(), QList<int>{0});

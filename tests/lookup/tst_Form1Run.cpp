@@ -4,9 +4,9 @@
 
 #include "TestMain.h"
 
+#include "app/FaultReport.h"
 #include "conditions/ConditionSet.h"
 #include "host/Fault.h"
-#include "startup/FaultReport.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -255,7 +255,7 @@ private slots:
         f.perform(QStringLiteral("Label1_1"));
         f.form().setConditionsEditor([](QWidget*) {
             conditions::conditionSet().strCondField[0] = "Products";
-            startup::reportFault(host::Fault(440, "The host stopped answering"));
+            app::reportFault(host::Fault(440, "The host stopped answering"));
         });
         f.click(QStringLiteral("cmdConditions"));
 

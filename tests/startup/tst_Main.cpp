@@ -1,10 +1,10 @@
+#include "app/HostObjects.h"
+#include "app/MessageBoxes.h"
+#include "app/ProgramEnd.h"
+#include "app/SavedLookupFile.h"
 #include "conditions/ConditionSet.h"
 #include "host/RecordingHost.h"
-#include "startup/HostObjects.h"
 #include "startup/Main.h"
-#include "startup/MessageBoxes.h"
-#include "startup/ProgramEnd.h"
-#include "startup/SavedLookupFile.h"
 #include "startup/SingleInstance.h"
 #include "startup/Splash.h"
 
@@ -63,14 +63,14 @@ class TestMain : public QObject {
     QString settingsFolder() const { return testEnvironment().configHome() + "/Orvalen"; }
     QString savedLookupFile() const { return m_lookupFolder.path() + "/~currentLU.lku"; }
 
-    const QList<MessageBoxRequest>& boxes() const { return m_program->boxes(); }
+    const QList<app::MessageBoxRequest>& boxes() const { return m_program->boxes(); }
     const QList<int>& endings() const { return m_program->ends(); }
 
     void connectToHost()
     {
         m_splashWatch = std::make_shared<SplashWatchingConnector>(m_host->connector());
         m_recording = std::make_shared<host::RecordingHost>(m_splashWatch);
-        setHostConnector(m_recording);
+        app::setHostConnector(m_recording);
     }
 
     // Every host call the program made, and every host object it released, in order.
@@ -129,12 +129,12 @@ private slots:
         m_splashShownAtBox.clear();
         m_program.emplace();
         m_program->setBoxNote([this] { m_splashShownAtBox.append(splashShown()); });
-        resetHostObjects();
+        app::resetHostObjects();
         conditions::resetConditionSet();
         QDir(settingsFolder()).removeRecursively();
         QFile::remove(settingsFolder());
         QFile::remove(savedLookupFile());
-        SavedLookupFile::setFolder(m_lookupFolder.path());
+        app::SavedLookupFile::setFolder(m_lookupFolder.path());
         m_host.emplace();
         connectToHost();
     }
@@ -143,9 +143,9 @@ private slots:
     {
         unloadSplash();
         m_program.reset();
-        resetHostObjects();
-        setHostConnector(nullptr);
-        SavedLookupFile::setFolder({});
+        app::resetHostObjects();
+        app::setHostConnector(nullptr);
+        app::SavedLookupFile::setFolder({});
         m_host.reset();
     }
 
@@ -154,13 +154,13 @@ private slots:
         SingleInstance instance;
         const std::unique_ptr<lookup::Form1> form = Main(instance);
         QVERIFY(form != nullptr);
-        QVERIFY(!ProgramEnd::ended());
+        QVERIFY(!app::ProgramEnd::ended());
         QVERIFY(boxes().empty());
         QVERIFY(form->isVisible());
         QVERIFY(!splashShown());
         QVERIFY(m_splashWatch->splashPaintedFirst());
         QCOMPARE(calls(), callsOfAStartThatReachesTheDialog(savedLookupFile()));
-        const HostObjects& objects = hostObjects();
+        const app::HostObjects& objects = app::hostObjects();
         QVERIFY(objects.objApp && objects.objViews && objects.objDB);
         QVERIFY(objects.objListTable && objects.objContacts);
         QVERIFY(!objects.objView);
@@ -183,7 +183,7 @@ private slots:
                       "Sales/Opportunities Lookup");
         QCOMPARE(m_splashShownAtBox, QList<bool>{true});
         QCOMPARE(calls(), QStringList());
-        QVERIFY(!hostObjects().objApp && !hostObjects().objViews);
+        QVERIFY(!app::hostObjects().objApp && !app::hostObjects().objViews);
         QCOMPARE(m_host->state().views.size(), viewsBefore);
         verifyRefusedStart(form);
     }
@@ -200,9 +200,9 @@ private slots:
                                       "Application.OpenFile(\"\")", "Application.Views()",
                                       "Application.IsDBOpen()", "Application.Release()"};
         QCOMPARE(calls(), expected);
-        QVERIFY(!hostObjects().objApp);
-        QVERIFY(hostObjects().objViews);
-        QVERIFY(!hostObjects().objDB);
+        QVERIFY(!app::hostObjects().objApp);
+        QVERIFY(app::hostObjects().objViews);
+        QVERIFY(!app::hostObjects().objDB);
         verifyRefusedStart(form);
     }
 
@@ -219,7 +219,7 @@ private slots:
         if (hostGone)
             m_host->quit();
         else
-            setHostConnector(nullptr);
+            app::setHostConnector(nullptr);
         SingleInstance instance;
         const std::unique_ptr<lookup::Form1> form = Main(instance);
         verifyFault(form, 429);
@@ -254,7 +254,7 @@ private slots:
     void cancelLeavesTheEventLoop()
     {
         QFETCH(bool, closeBox);
-        ProgramEnd::setHandler(nullptr);
+        app::ProgramEnd::setHandler(nullptr);
         conditions::conditionSet().strCondField = {"", "Units"};
         SingleInstance instance;
         const std::unique_ptr<lookup::Form1> form = Main(instance);
@@ -276,9 +276,9 @@ private slots:
         const int result = QCoreApplication::exec();
 
         QCOMPARE(result, 0);
-        QCOMPARE(ProgramEnd::status(), std::optional<int>(0));
+        QCOMPARE(app::ProgramEnd::status(), std::optional<int>(0));
         QVERIFY(nothingStayedOnScreen());
-        QVERIFY(!hostObjects().objApp && !hostObjects().objViews && !hostObjects().objDB);
+        QVERIFY(!app::hostObjects().objApp && !app::hostObjects().objViews && !app::hostObjects().objDB);
         QCOMPARE(calls(), callsOfAStartThatReachesTheDialog(savedLookupFile()) + CallsOfTheRelease);
         QVERIFY(boxes().empty());
         QSettings settings(settingsFolder() + "/Orvalen.conf", QSettings::IniFormat);

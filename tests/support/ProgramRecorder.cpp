@@ -1,10 +1,10 @@
 #include "ProgramRecorder.h"
 
-#include "startup/ProgramEnd.h"
+#include "app/ProgramEnd.h"
 
-using startup::MessageBoxes;
-using startup::MessageBoxRequest;
-using startup::ProgramEnd;
+using app::MessageBoxes;
+using app::MessageBoxRequest;
+using app::ProgramEnd;
 
 ProgramRecorder::ProgramRecorder()
 {

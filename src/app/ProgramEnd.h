@@ -3,7 +3,7 @@
 #include <functional>
 #include <optional>
 
-namespace startup {
+namespace app {
 
 // The one way the program ends once its event loop runs. end() records the exit status, hides
 // every window and leaves the event loop; the caller returns at once, so nothing runs after it.
@@ -25,4 +25,4 @@ public:
     static void reset();
 };
 
-} // namespace startup
+} // namespace app

@@ -1,9 +1,9 @@
-#include "startup/ConditionSettings.h"
-#include "startup/FaultReport.h"
-#include "startup/HostObjects.h"
-#include "startup/MessageBoxes.h"
-#include "startup/ProgramEnd.h"
-#include "startup/SavedLookupFile.h"
+#include "app/ConditionSettings.h"
+#include "app/FaultReport.h"
+#include "app/HostObjects.h"
+#include "app/MessageBoxes.h"
+#include "app/ProgramEnd.h"
+#include "app/SavedLookupFile.h"
 
 #include "ExpectFault.h"
 #include "ProgramRecorder.h"
@@ -17,13 +17,13 @@
 #include <new>
 #include <optional>
 
-using namespace startup;
+using namespace app;
 
 Q_DECLARE_METATYPE(std::string)
 
 // The seams every way out of the program passes through: program end, message boxes, the fault
 // report, the host connector, the settings of the condition fields and the saved-lookup file.
-class TestStartupSeams : public QObject {
+class TestProgramSeams : public QObject {
     Q_OBJECT
 
     std::optional<ProgramRecorder> m_program;
@@ -306,5 +306,5 @@ private slots:
     }
 };
 
-ORVALEN_TEST_GUI_MAIN(TestStartupSeams)
-#include "tst_StartupSeams.moc"
+ORVALEN_TEST_GUI_MAIN(TestProgramSeams)
+#include "tst_ProgramSeams.moc"

@@ -10,7 +10,7 @@ class QPushButton;
 class QRadioButton;
 class QWidget;
 
-namespace lookup {
+namespace ui {
 
 class ClickableLabel;
 
@@ -45,4 +45,4 @@ QLabel* plainLabel(const QString& text, const QString& name, QRect place, QWidge
 
 } // namespace controls
 
-} // namespace lookup
+} // namespace ui

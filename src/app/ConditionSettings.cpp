@@ -1,4 +1,4 @@
-#include "startup/ConditionSettings.h"
+#include "app/ConditionSettings.h"
 
 #include "host/Fault.h"
 
@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-namespace startup::ConditionSettings {
+namespace app::ConditionSettings {
 
 namespace {
 
@@ -54,4 +54,4 @@ std::string readFieldName(std::size_t slot)
     return settings.value(key, QString()).toString().toStdString();
 }
 
-} // namespace startup::ConditionSettings
+} // namespace app::ConditionSettings

@@ -1,8 +1,8 @@
-#include "startup/HostObjects.h"
+#include "app/HostObjects.h"
 
 #include "host/Fault.h"
 
-namespace startup {
+namespace app {
 
 namespace {
 
@@ -33,4 +33,4 @@ host::HostConnector& hostConnector()
     return *g_connector;
 }
 
-} // namespace startup
+} // namespace app

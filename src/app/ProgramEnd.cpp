@@ -1,9 +1,9 @@
-#include "startup/ProgramEnd.h"
+#include "app/ProgramEnd.h"
 
 #include <QApplication>
 #include <QWidget>
 
-namespace startup {
+namespace app {
 
 namespace {
 
@@ -49,4 +49,4 @@ void ProgramEnd::reset()
     g_status.reset();
 }
 
-} // namespace startup
+} // namespace app

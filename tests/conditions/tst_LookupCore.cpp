@@ -1,6 +1,6 @@
 #include "host/Fields.h"
-#include "lookup/CollectContactsWithSales.h"
-#include "lookup/CombineWithCurrentLookup.h"
+#include "conditions/CollectContactsWithSales.h"
+#include "conditions/CombineWithCurrentLookup.h"
 
 #include "TestHost.h"
 #include "TestMain.h"
@@ -11,7 +11,7 @@
 #include <optional>
 
 using conditions::IdString;
-using lookup::LookupMode;
+using conditions::LookupMode;
 using namespace sample;
 
 namespace {
@@ -58,7 +58,7 @@ private slots:
         // The scan starts from the first record wherever the cursor stands.
         while (!sales->isEOF())
             sales->MoveNext();
-        const IdString contacts = lookup::collectContactsWithSales(*sales);
+        const IdString contacts = conditions::collectContactsWithSales(*sales);
         QCOMPARE(contacts.text(), P + Q + R);
         QVERIFY(sales->isEOF());
     }
@@ -67,7 +67,7 @@ private slots:
     {
         TestHost host(contentWith({P, Q}));
         auto database = host.openDatabase();
-        QVERIFY(lookup::collectContactsWithSales(*database->sales()).empty());
+        QVERIFY(conditions::collectContactsWithSales(*database->sales()).empty());
     }
 
     void combinesWithTheSavedLookup_data()
@@ -123,7 +123,7 @@ private slots:
         auto contacts = database->Contact();
 
         IdString contactIds = idString(found);
-        const IdString result = lookup::CombineWithCurrentLookup(contactIds, mode, *contacts,
+        const IdString result = conditions::CombineWithCurrentLookup(contactIds, mode, *contacts,
                                                                  host.lookupFile().string());
         QCOMPARE(result.ids(), expected);
         QCOMPARE(result.text(), idString(expected).text());
@@ -142,12 +142,12 @@ private slots:
         QVERIFY(!fs::exists(host.lookupFile()));
         const std::string path = host.lookupFile().string();
         IdString result =
-            lookup::CombineWithCurrentLookup(contactIds, LookupMode::Replace, *contacts, path);
+            conditions::CombineWithCurrentLookup(contactIds, LookupMode::Replace, *contacts, path);
         QCOMPARE(result.ids(), (Ids{R, P}));
         QVERIFY(!fs::exists(host.lookupFile()));
 
         std::ofstream(host.lookupFile()) << "not a lookup\n";
-        result = lookup::CombineWithCurrentLookup(contactIds, LookupMode::Replace, *contacts, path);
+        result = conditions::CombineWithCurrentLookup(contactIds, LookupMode::Replace, *contacts, path);
         QCOMPARE(result.ids(), (Ids{R, P}));
         QCOMPARE(contactIds.ids(), (Ids{R, P}));
         std::ifstream file(host.lookupFile());

@@ -1,10 +1,10 @@
-#include "lookup/CombineWithCurrentLookup.h"
+#include "conditions/CombineWithCurrentLookup.h"
 
 #include "host/Fields.h"
 
 #include <stdexcept>
 
-namespace lookup {
+namespace conditions {
 
 namespace {
 
@@ -62,4 +62,4 @@ conditions::IdString CombineWithCurrentLookup(conditions::IdString& contactIds, 
     throw std::invalid_argument("unknown lookup mode");
 }
 
-} // namespace lookup
+} // namespace conditions

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "conditions/IdString.h"
+#include "conditions/LookupMode.h"
 #include "host/ContactTable.h"
-#include "lookup/LookupMode.h"
 
 #include <string>
 
-namespace lookup {
+namespace conditions {
 
 // Joins the contacts a run found with the lookup that the host saved at start in
 // `savedLookupPath`, as `mode` says, and gives the contact IDs the host is to show.
@@ -20,4 +20,4 @@ conditions::IdString CombineWithCurrentLookup(conditions::IdString& contactIds, 
                                               host::ContactTable& contacts,
                                               const std::string& savedLookupPath);
 
-} // namespace lookup
+} // namespace conditions

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace lookup {
+namespace conditions {
 
 // What happens to the lookup that was current at start: the index of the chosen option under
 // "For the current lookup :".
@@ -12,4 +12,4 @@ enum class LookupMode : std::int16_t {
     Narrow = 2,  // the current lookup's contacts that were also found
 };
 
-} // namespace lookup
+} // namespace conditions

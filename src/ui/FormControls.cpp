@@ -1,13 +1,13 @@
-#include "lookup/FormControls.h"
+#include "ui/FormControls.h"
 
-#include "lookup/ClickableLabel.h"
+#include "ui/ClickableLabel.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace lookup::controls {
+namespace ui::controls {
 
 namespace {
 
@@ -92,4 +92,4 @@ QLabel* plainLabel(const QString& text, const QString& name, QRect place, QWidge
     return label;
 }
 
-} // namespace lookup::controls
+} // namespace ui::controls

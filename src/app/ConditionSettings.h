@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-namespace startup {
+namespace app {
 
 // The field names of the last two conditions in the per-user settings (organisation and
 // application "Orvalen", group "Settings", keys "Cond0" and "Cond1").
@@ -20,4 +20,4 @@ std::string readFieldName(std::size_t slot);
 
 } // namespace ConditionSettings
 
-} // namespace startup
+} // namespace app

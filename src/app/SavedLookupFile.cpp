@@ -1,4 +1,4 @@
-#include "startup/SavedLookupFile.h"
+#include "app/SavedLookupFile.h"
 
 #include "host/Fault.h"
 
@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-namespace startup::SavedLookupFile {
+namespace app::SavedLookupFile {
 
 namespace {
 
@@ -52,4 +52,4 @@ void setFolder(const QString& folder)
     g_folder = folder;
 }
 
-} // namespace startup::SavedLookupFile
+} // namespace app::SavedLookupFile

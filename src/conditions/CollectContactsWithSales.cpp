@@ -1,8 +1,8 @@
-#include "lookup/CollectContactsWithSales.h"
+#include "conditions/CollectContactsWithSales.h"
 
 #include "host/Fields.h"
 
-namespace lookup {
+namespace conditions {
 
 conditions::IdString collectContactsWithSales(host::Table& sales)
 {
@@ -15,4 +15,4 @@ conditions::IdString collectContactsWithSales(host::Table& sales)
     return contactIds;
 }
 
-} // namespace lookup
+} // namespace conditions

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-namespace startup {
+namespace app {
 
 // The program-wide host object variables. Each is empty until set; releasing one means resetting
 // it. Who sets and releases which is told where they are used (Main, Form1).
@@ -30,4 +30,4 @@ void setHostConnector(std::shared_ptr<host::HostConnector> connector);
 // Fault 429 when none has been set: the host cannot be reached.
 host::HostConnector& hostConnector();
 
-} // namespace startup
+} // namespace app

@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-namespace lookup {
+namespace ui {
 
 // A label that reports a click (a left press and release on it), for the captions beside option
 // buttons that are drawn without one: clicking the text selects the button.
@@ -23,4 +23,4 @@ private:
     bool m_pressed = false;
 };
 
-} // namespace lookup
+} // namespace ui

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-namespace lookup {
+namespace ui {
 
 // Shows the platform's busy cursor while it lives: the program reads the host synchronously and
 // does not respond meanwhile. Leaving the scope by any way, a fault included, restores the cursor.
@@ -15,4 +15,4 @@ public:
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
-} // namespace lookup
+} // namespace ui

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "app/ProgramEnd.h"
 #include "host/Fault.h"
-#include "startup/ProgramEnd.h"
 
 #include <exception>
 #include <utility>
 
-namespace startup {
+namespace app {
 
 // Reports a fault as the user's run-time would and ends the program with status 1: a message box
 // "Run-time error 'N':", a blank line and the description, titled "Orvalen"; the same text on
@@ -35,4 +35,4 @@ auto guarded(Handler handler)
     };
 }
 
-} // namespace startup
+} // namespace app

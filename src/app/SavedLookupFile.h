@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace startup {
+namespace app {
 
 // Where the host saves the lookup that was current at start ("~currentLU.lku"): the user's own
 // data folder for Orvalen, created with mode 0700 on first use. Tests point it elsewhere.
@@ -15,4 +15,4 @@ void setFolder(const QString& folder);
 
 } // namespace SavedLookupFile
 
-} // namespace startup
+} // namespace app

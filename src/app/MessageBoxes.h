@@ -5,7 +5,7 @@
 
 #include <functional>
 
-namespace startup {
+namespace app {
 
 struct MessageBoxRequest {
     QString text;
@@ -27,4 +27,4 @@ public:
     static void setResponder(Responder responder);
 };
 
-} // namespace startup
+} // namespace app

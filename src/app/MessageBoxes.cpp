@@ -1,6 +1,6 @@
-#include "startup/MessageBoxes.h"
+#include "app/MessageBoxes.h"
 
-namespace startup {
+namespace app {
 
 namespace {
 
@@ -30,4 +30,4 @@ void MessageBoxes::setResponder(Responder responder)
     g_responder = std::move(responder);
 }
 
-} // namespace startup
+} // namespace app

@@ -3,10 +3,10 @@
 #include "conditions/IdString.h"
 #include "host/Table.h"
 
-namespace lookup {
+namespace conditions {
 
 // One scan of the host's sales table: the contact of every sales/opportunity record, each once,
 // in the order in which its first record comes in the table.
 conditions::IdString collectContactsWithSales(host::Table& sales);
 
-} // namespace lookup
+} // namespace conditions

@@ -1,8 +1,8 @@
-#include "lookup/ClickableLabel.h"
+#include "ui/ClickableLabel.h"
 
 #include <QMouseEvent>
 
-namespace lookup {
+namespace ui {
 
 ClickableLabel::ClickableLabel(const QString& text, QWidget* parent)
     : QLabel(text, parent)
@@ -27,4 +27,4 @@ void ClickableLabel::mouseReleaseEvent(QMouseEvent* event)
         emit clicked();
 }
 
-} // namespace lookup
+} // namespace ui

@@ -1,14 +1,14 @@
-#include "startup/FaultReport.h"
+#include "app/FaultReport.h"
 
-#include "startup/MessageBoxes.h"
-#include "startup/ProgramEnd.h"
+#include "app/MessageBoxes.h"
+#include "app/ProgramEnd.h"
 
 #include <QApplication>
 
 #include <cstdio>
 #include <new>
 
-namespace startup {
+namespace app {
 
 namespace {
 
@@ -67,4 +67,4 @@ void reportCurrentException()
     }
 }
 
-} // namespace startup
+} // namespace app
