@@ -4,90 +4,28 @@
 //   case=bare_scan records=N host_seconds=... sqlite_seconds=... ratio=...
 // Runs with no arguments; everything it needs lives in a temporary folder it removes again.
 
-#include "SampleData.h"
+#include "BenchmarkSupport.h"
 
 #include "host/Fault.h"
-#include "host/Fields.h"
 #include "host/cmhost/CmHostConnector.h"
-#include "host/cmhost/DatabaseFile.h"
 #include "host/cmhost/Session.h"
 
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
 
+using bench::ScanResult;
+
 namespace {
 
 constexpr int Runs = 5;
-
-// What a scan saw, so that both ways can be checked to read the same records and the copies
-// cannot be optimised away.
-struct ScanResult {
-    std::uint64_t records = 0;
-    std::uint64_t checksum = 0;
-
-    void add(const std::string& id, const std::string& contact)
-    {
-        ++records;
-        checksum = checksum * 31 + std::uint64_t(id.back()) + std::uint64_t(contact.back())
-                   + id.size() + contact.size();
-    }
-    friend bool operator==(const ScanResult&, const ScanResult&) = default;
-};
-
-class TemporaryFolder {
-public:
-    TemporaryFolder()
-    {
-        std::random_device entropy;
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const fs::path candidate =
-                fs::temp_directory_path() / ("orvalen-bench-" + std::to_string(entropy()));
-            if (fs::create_directory(candidate)) {
-                m_path = candidate;
-                return;
-            }
-        }
-        throw std::runtime_error("cannot create a temporary folder");
-    }
-    ~TemporaryFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
-ScanResult scanThroughHost(host::Database& database)
-{
-    ScanResult result;
-    const auto sales = database.sales();
-    sales->MoveFirst();
-    while (!sales->isEOF()) {
-        const host::Value id = sales->Data(host::field::SaleId);
-        const host::Value contact = sales->Data(host::field::SaleContactId);
-        result.add(std::string(id.text()), std::string(contact.text()));
-        sales->MoveNext();
-    }
-    return result;
-}
 
 std::string columnText(sqlite3_stmt* statement, int column)
 {
@@ -112,26 +50,16 @@ ScanResult scanWithSqlite(sqlite3* connection)
     return result;
 }
 
-double medianSeconds(std::vector<double> seconds)
-{
-    std::sort(seconds.begin(), seconds.end());
-    return seconds[seconds.size() / 2];
-}
-
 template <typename Scan>
 double timed(Scan scan, ScanResult& result)
 {
-    const auto start = std::chrono::steady_clock::now();
-    result = scan();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return bench::secondsOf([&] { result = scan(); });
 }
 
 void benchmark(const fs::path& folder, std::uint64_t records)
 {
-    cmhost::cli::SampleParameters parameters;
-    parameters.sales = records;
-    const fs::path file = folder / ("sales-" + std::to_string(records) + ".sqlite");
-    cmhost::DatabaseFile::create(file, cmhost::cli::SampleData::generate(parameters));
+    const fs::path file =
+        bench::makeSampleDatabase(folder / ("sales-" + std::to_string(records) + ".sqlite"), records);
 
     const fs::path sessionFolder = folder / "session";
     cmhost::Session(sessionFolder).open(file);
@@ -149,7 +77,7 @@ void benchmark(const fs::path& folder, std::uint64_t records)
     ScanResult hostResult, sqliteResult;
     // Alternate the two, so that a slower stretch of the machine hits both alike.
     for (int run = 0; run < Runs; ++run) {
-        hostSeconds.push_back(timed([&] { return scanThroughHost(*database); }, hostResult));
+        hostSeconds.push_back(timed([&] { return bench::scanThroughHost(*database); }, hostResult));
         sqliteSeconds.push_back(timed([&] { return scanWithSqlite(connection); }, sqliteResult));
     }
     sqlite3_close(connection);
@@ -157,8 +85,8 @@ void benchmark(const fs::path& folder, std::uint64_t records)
 
     if (!(hostResult == sqliteResult) || hostResult.records != records)
         throw std::runtime_error("the two scans read different records");
-    const double hostMedian = medianSeconds(hostSeconds);
-    const double sqliteMedian = medianSeconds(sqliteSeconds);
+    const double hostMedian = bench::medianSeconds(hostSeconds);
+    const double sqliteMedian = bench::medianSeconds(sqliteSeconds);
     std::printf("case=bare_scan records=%llu host_seconds=%.6f sqlite_seconds=%.6f ratio=%.2f\n",
                 static_cast<unsigned long long>(records), hostMedian, sqliteMedian,
                 hostMedian / sqliteMedian);
@@ -170,7 +98,7 @@ void benchmark(const fs::path& folder, std::uint64_t records)
 int main()
 {
     try {
-        const TemporaryFolder folder;
+        const bench::TemporaryFolder folder;
         for (const std::uint64_t records : {10'000ull, 100'000ull, 1'000'000ull})
             benchmark(folder.path(), records);
         return 0;
