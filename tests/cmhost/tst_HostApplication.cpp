@@ -1,5 +1,6 @@
 #include "host/Fields.h"
 
+#include "CommitCounter.h"
 #include "ExpectFault.h"
 #include "TestFiles.h"
 #include "TestHost.h"
@@ -133,6 +134,15 @@ private slots:
         QTest::newRow("unknown ID") << "ZZZZZZ000001XXXXXX000001" << "XXXXXX000001";
         QTest::newRow("other case") << "zzzzzz000001" << "zzzzzz000001";
         QTest::newRow("repeated ID") << "AAAAAA000002ZZZZZZ000001AAAAAA000002" << "twice";
+        QTest::newRow("first unknown in the order given")
+            << "ZZZZZZ000001YYYYYY000009AAAAAA000002BBBBBB000000"
+            << "Unknown contact ID \"YYYYYY000009\"";
+        QTest::newRow("repeated ID far apart")
+            << "AAAAAA000002ZZZZZZ000001MMMMMM000003BBBBBB000004AAAAAA000002"
+            << "\"AAAAAA000002\" occurs twice";
+        QTest::newRow("first repeat in the order given")
+            << "MMMMMM000003ZZZZZZ000001ZZZZZZ000001MMMMMM000003"
+            << "\"ZZZZZZ000001\" occurs twice";
     }
 
     void aViewRefusesABadContactIdString()
@@ -148,6 +158,71 @@ private slots:
         const auto state = host.state();
         QVERIFY(state.views.at(0).contacts.empty());
         QCOMPARE(state.currentLookup, Ids{"BBBBBB000004"});
+    }
+
+    void anEmptyIdStringGivesAnEmptyView()
+    {
+        OpenHost host;
+        host.showInNewView("");
+        const auto state = host.state();
+        QCOMPARE(state.views.size(), std::size_t(1));
+        QVERIFY(state.views[0].contacts.empty());
+        QVERIFY(state.currentLookup.empty());
+        QVERIFY(!host.session().currentLookup().all);
+    }
+
+    // The view and the lookup it makes are written together, in one transaction, however many
+    // contacts it has.
+    void aViewOfManyContactsIsBuiltInOneTransaction()
+    {
+        Ids ids;
+        for (int i = 0; i < 100'000; ++i)
+            ids.push_back(QStringLiteral("C%1").arg(i, 11, 10, QLatin1Char('0')).toStdString());
+        const TestHost host(sample::contentWith(ids));
+        const auto view = host.application()->Views()->Create("CV", 1);
+        std::string text;
+        for (auto id = ids.rbegin(); id != ids.rend(); ++id)
+            text += *id;
+
+        const CommitCounter commits(host.session().file());
+        view->CreateLookup(text);
+        QCOMPARE(commits.count(), 1);
+
+        const auto state = host.state();
+        QCOMPARE(state.views.at(0).contacts, Ids(ids.rbegin(), ids.rend()));
+        QCOMPARE(state.currentLookup, state.views.at(0).contacts);
+    }
+
+    // Few IDs among many contacts are looked up one by one, many are matched against all
+    // contacts at once; either way the table presents them in the host's order.
+    void aLookupLoadsItsContactsInTheHostsOrder_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::newRow("a few of many contacts") << 300;
+        QTest::newRow("half the contacts") << 2;
+    }
+
+    void aLookupLoadsItsContactsInTheHostsOrder()
+    {
+        QFETCH(int, step);
+        Ids ids;
+        for (int i = 0; i < 1000; ++i)
+            ids.push_back(QStringLiteral("C%1").arg((i * 7919) % 1000, 11, 10, QLatin1Char('0'))
+                              .toStdString());
+        Ids chosen;
+        for (std::size_t place = 0; place < ids.size(); place += std::size_t(step))
+            chosen.push_back(ids[place]);
+        TestHost host(sample::contentWith(ids));
+        host.setLookup(Ids(chosen.rbegin(), chosen.rend()));
+        host.application()->SaveCurrentLookup(host.lookupFile().string());
+
+        const auto database = host.openDatabase();
+        const auto contacts = database->Contact();
+        contacts->LoadLookUpQuery(host.lookupFile().string());
+        Ids loaded;
+        for (; !contacts->isEOF(); contacts->MoveNext())
+            loaded.push_back(contacts->Data(host::field::ContactId).text());
+        QCOMPARE(loaded, chosen);
     }
 
     void savingAndLoadingAllContacts()
@@ -293,6 +368,11 @@ private slots:
         QTest::newRow("unknown ID") << "cmhost-lookup 1\ncontacts 1\nXXXXXX000001\n" << host;
         QTest::newRow("repeated ID")
             << "cmhost-lookup 1\ncontacts 2\nZZZZZZ000001\nZZZZZZ000001\n" << host;
+        QTest::newRow("unknown ID among known ones")
+            << "cmhost-lookup 1\ncontacts 3\nZZZZZZ000001\nXXXXXX000001\nAAAAAA000002\n" << host;
+        QTest::newRow("repeated ID far apart")
+            << "cmhost-lookup 1\ncontacts 4\nZZZZZZ000001\nAAAAAA000002\nMMMMMM000003\n"
+               "ZZZZZZ000001\n" << host;
     }
 
     void loadingABadLookupFileFails()

@@ -5,11 +5,13 @@
 #include "host/cmhost/LookupFile.h"
 #include "host/cmhost/Utf8Path.h"
 
+#include <algorithm>
+
 namespace cmhost {
 
 CmContactTable::CmContactTable(std::shared_ptr<DatabaseAttachment> attachment)
     : m_attachment(attachment),
-      m_cursor(std::move(attachment), "SELECT id, name, company FROM contacts ORDER BY pos")
+      m_cursor(std::move(attachment), "SELECT id, name, company, pos FROM contacts ORDER BY pos")
 {
     m_cursor.moveFirst();
 }
@@ -53,13 +55,16 @@ void CmContactTable::LoadLookUpQuery(std::string path)
     m_attachment->requireAttached();
     const Lookup lookup = LookupFile::read(pathFromUtf8(path));
     if (lookup.all) {
-        m_lookup.clear();
+        m_lookupPositions.clear();
         m_cursor.setFilter({});
     } else {
-        ContactIds::checkKnown(*m_attachment->connection, lookup.contactIds);
-        m_lookup = {lookup.contactIds.begin(), lookup.contactIds.end()};
+        // Found by position, which the walk reads in ascending order: no ID is compared again.
+        auto positions = ContactIds::tablePositions(*m_attachment->connection, lookup.contactIds);
+        std::sort(positions.begin(), positions.end());
+        m_lookupPositions = std::move(positions);
         m_cursor.setFilter([this](const SqliteStatement& row) {
-            return m_lookup.find(row.text(0)) != m_lookup.end();
+            return std::binary_search(m_lookupPositions.begin(), m_lookupPositions.end(),
+                                      row.int64(3));
         });
     }
     m_cursor.moveFirst();

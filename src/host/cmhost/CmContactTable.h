@@ -3,10 +3,8 @@
 #include "host/ContactTable.h"
 #include "host/cmhost/RecordCursor.h"
 
-#include <functional>
-#include <string>
-#include <string_view>
-#include <unordered_set>
+#include <cstdint>
+#include <vector>
 
 namespace cmhost {
 
@@ -31,15 +29,8 @@ public:
 private:
     std::shared_ptr<DatabaseAttachment> m_attachment;
     RecordCursor m_cursor;
-    struct TextHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const
-        {
-            return std::hash<std::string_view>{}(text);
-        }
-    };
-    // The contacts held when restricted (looked up without copying each row's ID).
-    std::unordered_set<std::string, TextHash, std::equal_to<>> m_lookup;
+    // When restricted: the table positions of the lookup's contacts, in ascending order.
+    std::vector<std::int64_t> m_lookupPositions;
 };
 
 } // namespace cmhost

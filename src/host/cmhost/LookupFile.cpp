@@ -56,10 +56,7 @@ std::string format(const Lookup& lookup)
     if (lookup.all)
         return text + "all\n";
     text += "contacts " + std::to_string(lookup.contactIds.size()) + "\n";
-    text.reserve(text.size() + lookup.contactIds.size() * (ContactIds::IdLength + 1));
-    for (const auto& id : lookup.contactIds)
-        text += id + "\n";
-    return text;
+    return text + ContactIds::lines(lookup.contactIds);
 }
 
 Lookup parse(const std::string& text, const std::filesystem::path& file)
