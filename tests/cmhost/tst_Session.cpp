@@ -195,32 +195,65 @@ private slots:
         session.setLookup(chosen);
         QCOMPARE(session.state().currentLookup, chosen);
         QVERIFY(session.currentLookup() == cmhost::Lookup::of(chosen));
+        QCOMPARE(session.currentLookupSize(), std::size_t(3));
 
         session.setLookup({});
         QVERIFY(session.state().currentLookup.empty());
         QVERIFY(session.currentLookup() == cmhost::Lookup::of({}));
+        QCOMPARE(session.currentLookupSize(), std::size_t(0));
 
         session.setLookupAll();
         QCOMPARE(session.state().currentLookup, sample::contactIds());
+        QCOMPARE(session.currentLookupSize(), std::size_t(4));
     }
 
+    // Short lists are looked up one ID after the other; lists that are a good share of the
+    // contacts are matched against them all at once. Both must name the same ID: the first one,
+    // in the order given, that is unknown or repeats an earlier one.
     void setLookupRefusesIdsThatAreNotContacts_data()
     {
+        QTest::addColumn<bool>("amongManyContacts");
         QTest::addColumn<QStringList>("ids");
         QTest::addColumn<QString>("mentions");
-        QTest::newRow("unknown ID") << QStringList{"ZZZZZZ000001", "XXXXXX000009"}
-                                    << "XXXXXX000009";
-        QTest::newRow("a sale's ID") << QStringList{"S00000000001"} << "S00000000001";
-        QTest::newRow("other case") << QStringList{"zzzzzz000001"} << "zzzzzz000001";
-        QTest::newRow("short ID") << QStringList{"ZZZZZZ"} << "ZZZZZZ";
-        QTest::newRow("repeated ID") << QStringList{"AAAAAA000002", "AAAAAA000002"} << "twice";
+        for (const bool many : {false, true}) {
+            const auto row = [many](const char* name, const QStringList& ids, const char* mentions) {
+                QTest::addRow("%s%s", many ? "among many contacts: " : "", name)
+                    << many << ids << QString::fromLatin1(mentions);
+            };
+            row("unknown ID", {"ZZZZZZ000001", "XXXXXX000009"}, "XXXXXX000009");
+            row("a sale's ID", {"S00000000001"}, "S00000000001");
+            row("other case", {"zzzzzz000001"}, "zzzzzz000001");
+            row("short ID", {"ZZZZZZ"}, "ZZZZZZ");
+            row("repeated ID", {"AAAAAA000002", "AAAAAA000002"}, "twice");
+            row("first unknown in the order given, not by ID",
+                {"ZZZZZZ000001", "YYYYYY000009", "AAAAAA000002", "BBBBBB000000"},
+                "Unknown contact ID \"YYYYYY000009\"");
+            row("repeated ID far apart",
+                {"AAAAAA000002", "ZZZZZZ000001", "MMMMMM000003", "BBBBBB000004", "AAAAAA000002"},
+                "\"AAAAAA000002\" occurs twice");
+            row("first repeat in the order given, not by ID",
+                {"MMMMMM000003", "ZZZZZZ000001", "ZZZZZZ000001", "MMMMMM000003"},
+                "\"ZZZZZZ000001\" occurs twice");
+            row("repeat before an unknown ID",
+                {"ZZZZZZ000001", "ZZZZZZ000001", "XXXXXX000001"}, "\"ZZZZZZ000001\" occurs twice");
+            row("unknown ID before a repeat",
+                {"XXXXXX000001", "ZZZZZZ000001", "ZZZZZZ000001"},
+                "Unknown contact ID \"XXXXXX000001\"");
+            row("repeated unknown ID", {"XXXXXX000001", "XXXXXX000001"},
+                "Unknown contact ID \"XXXXXX000001\"");
+        }
     }
 
     void setLookupRefusesIdsThatAreNotContacts()
     {
+        QFETCH(bool, amongManyContacts);
         QFETCH(QStringList, ids);
         QFETCH(QString, mentions);
-        const TestHost host;
+        cmhost::DatabaseContent content = sample::content();
+        for (int i = 0; amongManyContacts && i < 1000; ++i)
+            content.contacts.push_back(sample::contact(QStringLiteral("FILLER%1").arg(i, 6, 10,
+                                                                        QLatin1Char('0')).toStdString()));
+        const TestHost host(content);
         Session session(host.sessionFolder());
         session.setLookup({"MMMMMM000003"});
         Ids given;
@@ -306,6 +339,44 @@ private slots:
                      [](int c) { return c < 1000; });
         QVERIFY(std::is_sorted(fromFirst.begin(), fromFirst.end()));
         QCOMPARE(fromFirst.size(), std::size_t(callsEach));
+    }
+
+    // The first version kept a row per ID of the lookup and of each view.
+    void aSessionOfTheFirstVersionIsUpgradedWithWhatItHeld()
+    {
+        TestFolder folder;
+        const fs::path database = makeDatabase(folder / "db.sqlite");
+        fs::create_directory(folder / "cmhost");
+        const Session session(folder / "cmhost");
+        const std::string sql =
+            "PRAGMA journal_mode = WAL;"
+            "CREATE TABLE schema_version (version INTEGER NOT NULL) STRICT;"
+            "INSERT INTO schema_version VALUES (1);"
+            "CREATE TABLE host (id INTEGER PRIMARY KEY CHECK (id = 1), running INTEGER NOT NULL,"
+            " open_database TEXT, lookup_all INTEGER NOT NULL) STRICT;"
+            "INSERT INTO host VALUES (1, 1, '" + database.string() + "', 0);"
+            "CREATE TABLE lookup (pos INTEGER PRIMARY KEY, contact TEXT NOT NULL) STRICT;"
+            "INSERT INTO lookup VALUES (2, 'ZZZZZZ000001'), (1, 'MMMMMM000003');"
+            "CREATE TABLE views (view INTEGER PRIMARY KEY AUTOINCREMENT, type TEXT NOT NULL,"
+            " active_tab TEXT) STRICT;"
+            "INSERT INTO views VALUES (1, 'CV', 'Sales/Opportunities'), (2, 'CV', NULL);"
+            "CREATE TABLE view_contacts (view INTEGER NOT NULL, pos INTEGER NOT NULL,"
+            " contact TEXT NOT NULL, PRIMARY KEY (view, pos)) STRICT, WITHOUT ROWID;"
+            "INSERT INTO view_contacts VALUES (1, 2, 'AAAAAA000002'), (1, 1, 'BBBBBB000004');"
+            "CREATE TABLE commands (pos INTEGER PRIMARY KEY, number INTEGER NOT NULL) STRICT;"
+            "INSERT INTO commands VALUES (1, 701);";
+        runSql(session.file(), sql.c_str());
+
+        const auto state = session.state();
+        QVERIFY(state.running);
+        QCOMPARE(state.openDatabase, std::optional<fs::path>(database));
+        QCOMPARE(state.currentLookup, (Ids{"MMMMMM000003", "ZZZZZZ000001"}));
+        QCOMPARE(state.views.size(), std::size_t(2));
+        QCOMPARE(state.views[0].contacts, (Ids{"BBBBBB000004", "AAAAAA000002"}));
+        QCOMPARE(state.views[0].activeTab, std::optional<std::string>("Sales/Opportunities"));
+        QVERIFY(state.views[1].contacts.empty() && !state.views[1].activeTab);
+        QCOMPARE(state.commands, std::vector<int>{701});
+        QCOMPARE(session.currentLookupSize(), std::size_t(2));
     }
 
     void aSessionFileOfAnotherVersionIsRefused()

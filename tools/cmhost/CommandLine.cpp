@@ -337,8 +337,8 @@ int CommandLine::lookup(const Arguments& arguments)
         session.setLookupAll();
     else
         session.setLookup(ids);
-    m_out << "Current lookup: "
-          << plural(session.state().currentLookup.size(), "contact", "contacts") << "\n";
+    m_out << "Current lookup: " << plural(session.currentLookupSize(), "contact", "contacts")
+          << "\n";
     return Success;
 }
 

@@ -6,6 +6,7 @@
 #include "host/cmhost/SqliteConnection.h"
 #include "host/cmhost/SqliteTransaction.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <system_error>
@@ -16,31 +17,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int SessionVersion = 1;
+constexpr int SessionVersion = 2;
 // Long enough for any other process's short transaction; the command line and Orvalen never hold
 // the session for longer than one call.
 constexpr int BusyTimeoutMilliseconds = 10000;
 
+// A list of contact IDs (the current lookup, a view's contacts) is one text of lines, one ID each:
+// a view of a million contacts is one value to write and to read, not a million rows.
 constexpr const char* SchemaSql = R"sql(
 CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL) STRICT;
 CREATE TABLE IF NOT EXISTS host (
     id INTEGER PRIMARY KEY CHECK (id = 1),
     running INTEGER NOT NULL,
     open_database TEXT,
-    lookup_all INTEGER NOT NULL
+    lookup_all INTEGER NOT NULL,
+    lookup_contacts TEXT NOT NULL DEFAULT ''
 ) STRICT;
-CREATE TABLE IF NOT EXISTS lookup (pos INTEGER PRIMARY KEY, contact TEXT NOT NULL) STRICT;
 CREATE TABLE IF NOT EXISTS views (
     view INTEGER PRIMARY KEY AUTOINCREMENT,
     type TEXT NOT NULL,
-    active_tab TEXT
+    active_tab TEXT,
+    contacts TEXT NOT NULL DEFAULT ''
 ) STRICT;
-CREATE TABLE IF NOT EXISTS view_contacts (
-    view INTEGER NOT NULL,
-    pos INTEGER NOT NULL,
-    contact TEXT NOT NULL,
-    PRIMARY KEY (view, pos)
-) STRICT, WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS commands (pos INTEGER PRIMARY KEY, number INTEGER NOT NULL) STRICT;
 INSERT OR IGNORE INTO host (id, running, open_database, lookup_all) VALUES (1, 0, NULL, 1);
 )sql";
@@ -84,6 +82,50 @@ void makeSchema(SqliteConnection& db)
     transaction.commit();
 }
 
+// Version 1 kept one row per ID of the current lookup and of each view; their lists become texts.
+void upgradeFromVersion1(SqliteConnection& db)
+{
+    db.exec("ALTER TABLE host ADD COLUMN lookup_contacts TEXT NOT NULL DEFAULT '';"
+            "ALTER TABLE views ADD COLUMN contacts TEXT NOT NULL DEFAULT '';");
+    {
+        std::vector<std::string> lookup;
+        auto select = db.prepare("SELECT contact FROM lookup ORDER BY pos");
+        while (select.step())
+            lookup.emplace_back(select.text(0));
+        auto update = db.prepare("UPDATE host SET lookup_contacts = ? WHERE id = 1");
+        update.bind(1, std::string_view(ContactIds::lines(lookup)));
+        update.run();
+    }
+    {
+        auto select = db.prepare("SELECT view FROM views");
+        auto selectContacts =
+            db.prepare("SELECT contact FROM view_contacts WHERE view = ? ORDER BY pos");
+        auto update = db.prepare("UPDATE views SET contacts = ? WHERE view = ?");
+        while (select.step()) {
+            std::vector<std::string> contacts;
+            selectContacts.bind(1, select.int64(0));
+            while (selectContacts.step())
+                contacts.emplace_back(selectContacts.text(0));
+            selectContacts.reset();
+            update.bind(1, std::string_view(ContactIds::lines(contacts)));
+            update.bind(2, select.int64(0));
+            update.run();
+        }
+    }
+    db.exec("DROP TABLE lookup; DROP TABLE view_contacts; UPDATE schema_version SET version = 2;");
+}
+
+// Brings a session file of an older version up to this one; whoever comes first does it.
+void upgrade(SqliteConnection& db)
+{
+    if (singleNumber(db, "SELECT version FROM schema_version") != 1)
+        return;
+    SqliteTransaction transaction(db, SqliteTransaction::Kind::Immediate);
+    if (singleNumber(db, "SELECT version FROM schema_version") == 1)
+        upgradeFromVersion1(db);
+    transaction.commit();
+}
+
 void checkVersion(SqliteConnection& db)
 {
     const auto version = singleNumber(db, "SELECT version FROM schema_version");
@@ -112,6 +154,7 @@ std::unique_ptr<SqliteConnection> connect(const fs::path& folder, bool create)
                                              "WHERE type = 'table' AND name = 'schema_version'") == 1;
     if (!hasSchema)
         makeSchema(*db);
+    upgrade(*db);
     checkVersion(*db);
     return db;
 }
@@ -124,6 +167,7 @@ struct HostRow {
 
 HostRow readHost(SqliteConnection& db)
 {
+    // The lookup's list stays in the file until it is asked for: most calls never need it.
     auto select = db.prepare("SELECT running, open_database, lookup_all FROM host WHERE id = 1");
     HostRow row;
     if (!select.step())
@@ -151,30 +195,26 @@ const fs::path& requireOpenDatabase(const HostRow& row)
 
 void setHost(SqliteConnection& db, bool running, const std::optional<fs::path>& openDatabase)
 {
-    auto update = db.prepare(
-        "UPDATE host SET running = ?, open_database = ?, lookup_all = 1 WHERE id = 1");
+    auto update = db.prepare("UPDATE host SET running = ?, open_database = ?, lookup_all = 1, "
+                             "lookup_contacts = '' WHERE id = 1");
     update.bind(1, std::int64_t{running ? 1 : 0});
     update.bind(2, openDatabase ? std::optional<std::string>(openDatabase->string())
                                 : std::optional<std::string>());
     update.run();
-    db.exec("DELETE FROM lookup");
 }
 
 void forgetViewsAndCommands(SqliteConnection& db)
 {
-    db.exec("DELETE FROM view_contacts; DELETE FROM views; DELETE FROM commands;");
+    db.exec("DELETE FROM views; DELETE FROM commands;");
 }
 
-void storeLookup(SqliteConnection& db, const std::vector<std::string>& contactIds)
+// `contactLines` as ContactIds::lines gives them.
+void storeLookup(SqliteConnection& db, std::string_view contactLines)
 {
-    db.exec("DELETE FROM lookup; UPDATE host SET lookup_all = 0 WHERE id = 1;");
-    auto insert = db.prepare("INSERT INTO lookup (pos, contact) VALUES (?, ?)");
-    std::int64_t pos = 0;
-    for (const auto& id : contactIds) {
-        insert.bind(1, ++pos);
-        insert.bind(2, std::string_view(id));
-        insert.run();
-    }
+    auto update =
+        db.prepare("UPDATE host SET lookup_all = 0, lookup_contacts = ? WHERE id = 1");
+    update.bind(1, contactLines);
+    update.run();
 }
 
 void checkContacts(const fs::path& database, const std::vector<std::string>& contactIds)
@@ -193,28 +233,29 @@ void requireView(SqliteConnection& db, std::int64_t view)
 
 std::vector<std::string> storedLookup(SqliteConnection& db)
 {
-    std::vector<std::string> ids;
-    auto select = db.prepare("SELECT contact FROM lookup ORDER BY pos");
-    while (select.step())
-        ids.emplace_back(select.text(0));
-    return ids;
+    auto select = db.prepare("SELECT lookup_contacts FROM host WHERE id = 1");
+    return select.step() ? ContactIds::fromLines(select.text(0)) : std::vector<std::string>();
+}
+
+std::size_t storedLookupSize(SqliteConnection& db)
+{
+    auto select = db.prepare("SELECT lookup_contacts FROM host WHERE id = 1");
+    if (!select.step())
+        return 0;
+    const std::string_view lines = select.text(0);
+    return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), '\n'));
 }
 
 std::vector<ViewState> readViews(SqliteConnection& db)
 {
     std::vector<ViewState> views;
-    auto selectViews = db.prepare("SELECT view, type, active_tab FROM views ORDER BY view");
-    auto selectContacts =
-        db.prepare("SELECT contact FROM view_contacts WHERE view = ? ORDER BY pos");
-    while (selectViews.step()) {
+    auto select = db.prepare("SELECT type, active_tab, contacts FROM views ORDER BY view");
+    while (select.step()) {
         ViewState view;
-        view.type = selectViews.text(1);
-        if (!selectViews.isNull(2))
-            view.activeTab = std::string(selectViews.text(2));
-        selectContacts.bind(1, selectViews.int64(0));
-        while (selectContacts.step())
-            view.contacts.emplace_back(selectContacts.text(0));
-        selectContacts.reset();
+        view.type = select.text(0);
+        if (!select.isNull(1))
+            view.activeTab = std::string(select.text(1));
+        view.contacts = ContactIds::fromLines(select.text(2));
         views.push_back(std::move(view));
     }
     return views;
@@ -299,7 +340,7 @@ void Session::setLookupAll()
     auto db = connect(m_folder, true);
     SqliteTransaction transaction(*db, SqliteTransaction::Kind::Immediate);
     requireOpenDatabase(readHost(*db));
-    db->exec("DELETE FROM lookup; UPDATE host SET lookup_all = 1 WHERE id = 1;");
+    db->exec("UPDATE host SET lookup_all = 1, lookup_contacts = '' WHERE id = 1");
     transaction.commit();
 }
 
@@ -308,7 +349,7 @@ void Session::setLookup(const std::vector<std::string>& contactIds)
     auto db = connect(m_folder, true);
     SqliteTransaction transaction(*db, SqliteTransaction::Kind::Immediate);
     checkContacts(requireOpenDatabase(readHost(*db)), contactIds);
-    storeLookup(*db, contactIds);
+    storeLookup(*db, ContactIds::lines(contactIds));
     transaction.commit();
 }
 
@@ -360,6 +401,21 @@ Lookup Session::currentLookup() const
     return lookup;
 }
 
+std::size_t Session::currentLookupSize() const
+{
+    auto db = connect(m_folder, false);
+    if (!db)
+        hostCallFailed("The host is not running");
+    SqliteTransaction transaction(*db);
+    const HostRow host = readHost(*db);
+    const fs::path& database = requireOpenDatabase(host);
+    const std::size_t size = host.lookupAll
+                                 ? ContactIds::count(*DatabaseSchema::openForReading(database))
+                                 : storedLookupSize(*db);
+    transaction.commit();
+    return size;
+}
+
 std::int64_t Session::createView(const std::string& type)
 {
     auto db = connect(m_folder, true);
@@ -380,18 +436,12 @@ void Session::setViewContacts(std::int64_t view, const std::vector<std::string>&
     const fs::path database = requireOpenDatabase(readHost(*db));
     requireView(*db, view);
     checkContacts(database, contactIds);
-    auto remove = db->prepare("DELETE FROM view_contacts WHERE view = ?");
-    remove.bind(1, view);
-    remove.run();
-    auto insert = db->prepare("INSERT INTO view_contacts (view, pos, contact) VALUES (?, ?, ?)");
-    std::int64_t pos = 0;
-    for (const auto& id : contactIds) {
-        insert.bind(1, view);
-        insert.bind(2, ++pos);
-        insert.bind(3, std::string_view(id));
-        insert.run();
-    }
-    storeLookup(*db, contactIds);
+    const std::string contactLines = ContactIds::lines(contactIds);
+    auto update = db->prepare("UPDATE views SET contacts = ? WHERE view = ?");
+    update.bind(1, std::string_view(contactLines));
+    update.bind(2, view);
+    update.run();
+    storeLookup(*db, contactLines);
     transaction.commit();
 }
 

@@ -52,6 +52,8 @@ public:
     std::optional<std::filesystem::path> openDatabase() const;
     // The current lookup as the host keeps it ("all contacts" is not expanded).
     Lookup currentLookup() const;
+    // How many contacts the current lookup shows, without listing them.
+    std::size_t currentLookupSize() const;
     // A new view of `type`; gives its number.
     std::int64_t createView(const std::string& type);
     // The view shows exactly `contactIds` in that order, which become the current lookup. Unknown
