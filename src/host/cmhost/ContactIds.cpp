@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <compare>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -26,10 +27,11 @@ struct IdPrefix {
 
     explicit IdPrefix(std::string_view id)
     {
-        for (std::size_t i = 0; i < 16; ++i) {
-            const std::uint64_t byte = i < id.size() ? static_cast<unsigned char>(id[i]) : 0;
-            std::uint64_t& half = i < 8 ? high : low;
-            half = half << 8 | byte;
+        char bytes[16] = {};
+        std::memcpy(bytes, id.data(), std::min(id.size(), sizeof bytes));
+        for (std::size_t i = 0; i < 8; ++i) {
+            high = high << 8 | static_cast<unsigned char>(bytes[i]);
+            low = low << 8 | static_cast<unsigned char>(bytes[8 + i]);
         }
     }
 
