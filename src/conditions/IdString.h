@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace conditions {
@@ -14,6 +15,10 @@ namespace conditions {
 // Membership is by whole ID: a search of the concatenated text could find an "ID" that straddles
 // two neighbours, and so keep or drop records that it should not. Adding and testing take
 // constant time on average, since a run tests membership once per record it reads.
+//
+// A run holds several of these at once, each with up to a million IDs, so the text is the only
+// copy of the IDs: an open-addressing table of ID numbers (the ID's place in the text, divided by
+// 12) indexes it, which keeps an ID at well under 40 bytes all told.
 class IdString {
 public:
     static constexpr std::size_t IdLength = 12;
@@ -24,18 +29,66 @@ public:
     bool add(std::string_view id);
     bool contains(std::string_view id) const;
 
-    bool empty() const { return m_ids.empty(); }
-    std::size_t count() const { return m_ids.size(); }
-    const std::vector<std::string>& ids() const { return m_ids; }
+    bool empty() const { return m_text.empty(); }
+    std::size_t count() const { return m_text.size() / IdLength; }
+    // The ID at `index` (0 for the first added), a view into the text.
+    std::string_view at(std::size_t index) const
+    {
+        return std::string_view(m_text).substr(index * IdLength, IdLength);
+    }
+    // The IDs as separate strings, for a caller that wants to keep or compare them as a list.
+    std::vector<std::string> ids() const;
     // The concatenation, as the host takes it.
     const std::string& text() const { return m_text; }
 
-    friend bool operator==(const IdString& a, const IdString& b) { return a.m_ids == b.m_ids; }
+    // Walks the IDs in order, as views into the text.
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = std::string_view;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = std::string_view;
+
+        const_iterator() = default;
+        std::string_view operator*() const { return m_ids->at(m_index); }
+        const_iterator& operator++()
+        {
+            ++m_index;
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator before = *this;
+            ++m_index;
+            return before;
+        }
+        friend bool operator==(const const_iterator& a, const const_iterator& b)
+        {
+            return a.m_index == b.m_index;
+        }
+
+    private:
+        friend class IdString;
+        const_iterator(const IdString* ids, std::size_t index) : m_ids(ids), m_index(index) {}
+        const IdString* m_ids = nullptr;
+        std::size_t m_index = 0;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, count()}; }
+
+    // Same IDs in the same order; the text says both.
+    friend bool operator==(const IdString& a, const IdString& b) { return a.m_text == b.m_text; }
 
 private:
-    std::vector<std::string> m_ids;
-    std::unordered_set<std::string> m_members;
+    // A slot of the index holds the ID's number plus one; 0 marks a free slot.
+    using Slot = std::uint32_t;
+
+    std::size_t slotOf(std::string_view id) const;
+    void growIndex();
+
     std::string m_text;
+    std::vector<Slot> m_index; // size 0 or a power of two, at most three quarters full
 };
 
 } // namespace conditions

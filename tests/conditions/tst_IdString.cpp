@@ -3,6 +3,11 @@
 
 #include "TestMain.h"
 
+#include <cstdio>
+#include <iterator>
+#include <string>
+#include <vector>
+
 using conditions::IdString;
 
 class TestIdString : public QObject {
@@ -49,6 +54,65 @@ private slots:
         QVERIFY(!ids.contains("ABCDEF000001"));
         QVERIFY(!ids.contains("abcdef"));
         QVERIFY(!ids.contains(""));
+    }
+
+    // Enough IDs to grow the index many times over, all alike but for their last characters,
+    // each then found again, in the order given, with nothing else found.
+    void manySimilarIdsStayDistinct()
+    {
+        constexpr int Count = 100'000;
+        IdString ids;
+        std::vector<std::string> added;
+        for (int i = 0; i < Count; ++i) {
+            char id[16];
+            std::snprintf(id, sizeof id, "S%011d", i * 7);
+            added.push_back(id);
+            QVERIFY(ids.add(id));
+        }
+        QCOMPARE(ids.count(), std::size_t(Count));
+        for (const auto& id : added) {
+            QVERIFY(ids.contains(id));
+            QVERIFY(!ids.add(id));
+        }
+        for (int i = 0; i < Count; ++i) {
+            char id[16];
+            std::snprintf(id, sizeof id, "S%011d", i * 7 + 1);
+            QVERIFY(!ids.contains(id));
+        }
+        QCOMPARE(ids.ids(), added);
+        QCOMPARE(ids.text().size(), Count * IdString::IdLength);
+    }
+
+    void walksItsIdsInOrder()
+    {
+        IdString ids;
+        ids.add("QQQQQQ000002");
+        ids.add("PPPPPP000001");
+        std::vector<std::string> walked;
+        for (const std::string_view id : ids)
+            walked.emplace_back(id);
+        QCOMPARE(walked, (std::vector<std::string>{"QQQQQQ000002", "PPPPPP000001"}));
+        QCOMPARE(ids.at(1), std::string_view("PPPPPP000001"));
+        QCOMPARE(std::distance(IdString().begin(), IdString().end()), std::ptrdiff_t(0));
+    }
+
+    void equalWhenTheSameIdsStandInTheSameOrder()
+    {
+        IdString a, b, c;
+        a.add("PPPPPP000001");
+        a.add("QQQQQQ000002");
+        b.add("PPPPPP000001");
+        b.add("QQQQQQ000002");
+        b.add("PPPPPP000001");
+        c.add("QQQQQQ000002");
+        c.add("PPPPPP000001");
+        QVERIFY(a == b);
+        QVERIFY(!(a == c));
+        IdString copy = a;
+        copy.add("RRRRRR000003");
+        QVERIFY(copy.contains("RRRRRR000003"));
+        QVERIFY(!a.contains("RRRRRR000003"));
+        QCOMPARE(a.count(), std::size_t(2));
     }
 
     void idOfAnotherLengthIsAFault_data()
