@@ -1,0 +1,179 @@
+#include "conditions/RecordTest.h"
+
+#include "conditions/NumericBound.h"
+#include "host/LocalDateTime.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <unordered_set>
+#include <utility>
+
+namespace conditions {
+
+namespace {
+
+// A list field holds texts; a value of another kind is compared as the user would read it.
+std::string textOf(const host::Value& value)
+{
+    return value.kind() == host::Value::Kind::Text ? value.text() : value.toText();
+}
+
+// A numeric field holds numbers. A text that reads wholly as a decimal number counts as that
+// number (a host may hand a number over as text); any other text, a date and an infinite or
+// undefined number lie in no range.
+std::optional<double> numberOf(const host::Value& value)
+{
+    double number = 0;
+    switch (value.kind()) {
+    case host::Value::Kind::Number:
+        number = value.number();
+        break;
+    case host::Value::Kind::Text: {
+        const std::string& text = value.text();
+        const auto read = std::from_chars(text.data(), text.data() + text.size(), number);
+        if (read.ec != std::errc() || read.ptr != text.data() + text.size())
+            return std::nullopt;
+        break;
+    }
+    default:
+        return std::nullopt;
+    }
+    if (std::isnan(number))
+        return std::nullopt;
+    return number;
+}
+
+// A date field holds dates; a text in the host's date form counts as that date. The time of day
+// plays no part, and nothing converts time zones: a close date is the calendar day it shows.
+std::optional<std::chrono::local_days> dayOf(const host::Value& value)
+{
+    std::optional<host::LocalDateTime> date;
+    if (value.kind() == host::Value::Kind::Date)
+        date = value.date();
+    else if (value.kind() == host::Value::Kind::Text)
+        date = host::parseDateTime(value.text());
+    if (!date)
+        return std::nullopt;
+    return std::chrono::floor<std::chrono::days>(*date);
+}
+
+// The two ends of a range, written "low~high".
+std::pair<std::string_view, std::string_view> rangeEnds(std::string_view valueText)
+{
+    const std::size_t tilde = valueText.find('~');
+    if (tilde == std::string_view::npos)
+        throw std::invalid_argument("a range is written low~high: \"" + std::string(valueText) + "\"");
+    return {valueText.substr(0, tilde), valueText.substr(tilde + 1)};
+}
+
+class Equals : public RecordTest {
+public:
+    explicit Equals(std::string item) : m_item(std::move(item)) {}
+    // An empty field equals the empty text and nothing else.
+    bool passes(const host::Value& value) const override
+    {
+        return value.isEmpty() ? m_item.empty() : textOf(value) == m_item;
+    }
+
+private:
+    std::string m_item;
+};
+
+// Whole items only: a value that is part of an item ("Widget" against "Widget Pro") or that joins
+// two of them does not pass, and an item with "/" or "~" in it matches itself.
+class Includes : public RecordTest {
+public:
+    explicit Includes(std::span<const std::string> items) : m_items(items.begin(), items.end()) {}
+    bool passes(const host::Value& value) const override
+    {
+        if (value.isEmpty())
+            return m_items.count(std::string()) != 0;
+        return m_items.count(textOf(value)) != 0;
+    }
+
+private:
+    std::unordered_set<std::string> m_items;
+};
+
+// Both ends inclusive; an empty high end means no upper bound, an empty low end 0.
+class Between : public RecordTest {
+public:
+    explicit Between(std::string_view valueText)
+        : Between(rangeEnds(valueText))
+    {
+    }
+    bool passes(const host::Value& value) const override
+    {
+        if (value.isEmpty())
+            return false;
+        const auto number = numberOf(value);
+        return number && m_low.compare(*number) >= 0 && (!m_high || m_high->compare(*number) <= 0);
+    }
+
+private:
+    explicit Between(std::pair<std::string_view, std::string_view> ends)
+        : m_low(NumericBound::fromDigits(ends.first))
+    {
+        if (!ends.second.empty())
+            m_high = NumericBound::fromDigits(ends.second);
+    }
+
+    NumericBound m_low;
+    std::optional<NumericBound> m_high;
+};
+
+// From-day and to-day inclusive, each in the form yyyy-mm-dd.
+class BetweenDate : public RecordTest {
+public:
+    explicit BetweenDate(std::string_view valueText)
+    {
+        const auto [from, to] = rangeEnds(valueText);
+        m_from = day(from);
+        m_to = day(to);
+    }
+    bool passes(const host::Value& value) const override
+    {
+        const auto valueDay = dayOf(value);
+        return valueDay && m_from <= *valueDay && *valueDay <= m_to;
+    }
+
+private:
+    static std::chrono::local_days day(std::string_view text)
+    {
+        const auto date = host::parseDateTime(text);
+        if (!date)
+            throw std::invalid_argument("not a date of the form yyyy-mm-dd: \"" + std::string(text) + "\"");
+        return std::chrono::floor<std::chrono::days>(*date);
+    }
+
+    std::chrono::local_days m_from;
+    std::chrono::local_days m_to;
+};
+
+const std::string& onlyValue(std::string_view operatorName, std::span<const std::string> values)
+{
+    if (values.size() != 1)
+        throw std::invalid_argument(std::string(operatorName) + " takes one value text");
+    return values.front();
+}
+
+} // namespace
+
+std::unique_ptr<RecordTest> RecordTest::forOperator(std::string_view operatorName,
+                                                    std::span<const std::string> values)
+{
+    if (operatorName == "Equals")
+        return std::make_unique<Equals>(onlyValue(operatorName, values));
+    if (operatorName == "Includes")
+        return std::make_unique<Includes>(values);
+    if (operatorName == "Between")
+        return std::make_unique<Between>(onlyValue(operatorName, values));
+    if (operatorName == "BetweenDate")
+        return std::make_unique<BetweenDate>(onlyValue(operatorName, values));
+    return nullptr;
+}
+
+} // namespace conditions

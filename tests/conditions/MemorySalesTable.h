@@ -1,0 +1,40 @@
+#pragma once
+
+#include "host/Table.h"
+#include "host/cmhost/DatabaseContent.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+// A sales table in memory, for tests of the condition core without a host: the records in table
+// order, each field as Data gives it. Records built with the sample builders read as the stand-in
+// host reads them; a record given field by field may hold any kind of value in any field.
+//
+//     MemorySalesTable sales({sample::sale("SALE00000001", P).product("Widget")});
+//     MemorySalesTable odd({{{1, Value::fromText("SALE00000001")}, {25, Value::fromText(P)},
+//                            {34, Value::fromText("15.5")}}});
+class MemorySalesTable : public host::Table {
+public:
+    using Record = std::map<std::int16_t, host::Value>;
+
+    MemorySalesTable() = default;
+    explicit MemorySalesTable(const std::vector<cmhost::SaleRecord>& sales);
+    explicit MemorySalesTable(std::vector<Record> records) : m_records(std::move(records)) {}
+
+    void MoveFirst() override { m_position = 0; }
+    void MoveNext() override;
+    bool isEOF() override { return m_position >= m_records.size(); }
+    // A field the record does not hold is empty; past the end, or a field that no sales table
+    // has, is a fault, as with the host.
+    host::Value Data(std::int16_t field) override;
+
+    // The current record's place, for a test that looks at where a scan left the cursor.
+    std::size_t position() const { return m_position; }
+    void moveToEnd() { m_position = m_records.size(); }
+
+private:
+    std::vector<Record> m_records;
+    std::size_t m_position = 0;
+};
