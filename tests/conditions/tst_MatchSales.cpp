@@ -8,7 +8,6 @@
 #include "TestMain.h"
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <stdexcept>
 
@@ -22,22 +21,6 @@ namespace f = host::field;
 namespace {
 
 using Sales = std::vector<cmhost::SaleRecord>;
-
-// "SALE00000007" for 7.
-std::string saleId(int number)
-{
-    char id[16];
-    std::snprintf(id, sizeof id, "SALE%08d", number);
-    return id;
-}
-
-Ids saleIds(std::initializer_list<int> numbers)
-{
-    Ids ids;
-    for (const int number : numbers)
-        ids.push_back(saleId(number));
-    return ids;
-}
 
 // List values chosen so that a search in the joined items would find more than whole items do.
 Sales listSales()
