@@ -1,5 +1,6 @@
 #include "conditions/CombineWithCurrentLookup.h"
 
+#include "conditions/TableReader.h"
 #include "host/Fields.h"
 
 #include <stdexcept>
@@ -9,10 +10,12 @@ namespace conditions {
 namespace {
 
 // Puts the saved lookup into the contact table, cursor on its first contact.
-void loadSavedLookup(host::ContactTable& contacts, const std::string& savedLookupPath)
+void loadSavedLookup(host::ContactTable& contacts, const std::string& savedLookupPath,
+                     TableReader& reader)
 {
     contacts.LoadLookUpQuery(savedLookupPath);
-    contacts.MoveFirst();
+    reader.beginTask("Reading the current lookup");
+    reader.rewind();
 }
 
 std::string currentContactId(host::ContactTable& contacts)
@@ -21,23 +24,25 @@ std::string currentContactId(host::ContactTable& contacts)
 }
 
 conditions::IdString addSavedContacts(conditions::IdString& contactIds,
-                                      host::ContactTable& contacts)
+                                      host::ContactTable& contacts, TableReader& reader)
 {
     while (!contacts.isEOF()) {
         contactIds.add(currentContactId(contacts));
+        reader.recordRead();
         contacts.MoveNext();
     }
     return contactIds;
 }
 
 conditions::IdString keepSavedContactsFound(const conditions::IdString& contactIds,
-                                            host::ContactTable& contacts)
+                                            host::ContactTable& contacts, TableReader& reader)
 {
     conditions::IdString result;
     while (!contacts.isEOF()) {
         const std::string id = currentContactId(contacts);
         if (contactIds.contains(id))
             result.add(id);
+        reader.recordRead();
         contacts.MoveNext();
     }
     return result;
@@ -47,17 +52,19 @@ conditions::IdString keepSavedContactsFound(const conditions::IdString& contactI
 
 conditions::IdString CombineWithCurrentLookup(conditions::IdString& contactIds, LookupMode mode,
                                               host::ContactTable& contacts,
-                                              const std::string& savedLookupPath)
+                                              const std::string& savedLookupPath,
+                                              RunMonitor& monitor)
 {
+    TableReader reader(contacts, monitor);
     switch (mode) {
     case LookupMode::Replace:
         return contactIds;
     case LookupMode::Add:
-        loadSavedLookup(contacts, savedLookupPath);
-        return addSavedContacts(contactIds, contacts);
+        loadSavedLookup(contacts, savedLookupPath, reader);
+        return addSavedContacts(contactIds, contacts, reader);
     case LookupMode::Narrow:
-        loadSavedLookup(contacts, savedLookupPath);
-        return keepSavedContactsFound(contactIds, contacts);
+        loadSavedLookup(contacts, savedLookupPath, reader);
+        return keepSavedContactsFound(contactIds, contacts, reader);
     }
     throw std::invalid_argument("unknown lookup mode");
 }

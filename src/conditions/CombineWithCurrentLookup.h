@@ -2,6 +2,7 @@
 
 #include "conditions/IdString.h"
 #include "conditions/LookupMode.h"
+#include "conditions/RunMonitor.h"
 #include "host/ContactTable.h"
 
 #include <string>
@@ -15,9 +16,11 @@ namespace conditions {
 // Add and Narrow have the host load the saved lookup into `contacts` and walk it in the host's
 // contact order: Add appends each contact not yet in `contactIds` to `contactIds` itself and gives
 // the extended IDs; Narrow gives the saved contacts that are also in `contactIds`, in the host's
-// order, and leaves `contactIds` unchanged.
+// order, and leaves `contactIds` unchanged. The monitor hears of the walk as one pass,
+// "Reading the current lookup".
 conditions::IdString CombineWithCurrentLookup(conditions::IdString& contactIds, LookupMode mode,
                                               host::ContactTable& contacts,
-                                              const std::string& savedLookupPath);
+                                              const std::string& savedLookupPath,
+                                              RunMonitor& monitor = unmonitored());
 
 } // namespace conditions

@@ -10,10 +10,10 @@ namespace conditions {
 namespace {
 
 // The sales field that each of the eight field names tests, in the order of ConditionFields.
-constexpr std::int16_t TestedFields[] = {
-    host::field::Product,  host::field::Type,        host::field::Competitor,
-    host::field::SalesStage, host::field::CloseDate, host::field::Probability,
-    host::field::Units,    host::field::Amount};
+constexpr std::int16_t TestedFields[] = {host::field::Product,    host::field::Type,
+                                         host::field::Competitor, host::field::SalesStage,
+                                         host::field::CloseDate,  host::field::Probability,
+                                         host::field::Units,      host::field::Amount};
 static_assert(std::size(TestedFields) == ConditionFields.size());
 
 std::string isoDay(host::LocalDateTime date)
@@ -43,13 +43,13 @@ std::vector<std::string> fieldValuesOf(const std::vector<std::string>& items)
 // item), then the contacts of the shortest list (the earliest on a tie) found in all of them.
 // Empty as soon as one item has no record.
 IdString contactsWithEveryItem(const std::vector<std::string>& items, std::int16_t field,
-                               SalesReader& sales)
+                               TableReader& sales)
 {
     std::vector<IdString> contactsOfItem;
     contactsOfItem.reserve(items.size());
     for (const auto& item : items)
-        contactsOfItem.push_back(MatchSales(sales, field, operators::Equals, item,
-                                            host::field::SaleContactId));
+        contactsOfItem.push_back(
+            MatchSales(sales, field, operators::Equals, item, host::field::SaleContactId));
     const IdString* base = &contactsOfItem.front();
     for (const auto& contacts : contactsOfItem) {
         if (contacts.count() < base->count())
@@ -57,9 +57,9 @@ IdString contactsWithEveryItem(const std::vector<std::string>& items, std::int16
     }
     IdString result;
     for (const std::string_view contact : *base) {
-        const bool hasEveryItem = std::all_of(
-            contactsOfItem.begin(), contactsOfItem.end(),
-            [&](const IdString& contacts) { return contacts.contains(contact); });
+        const bool hasEveryItem =
+            std::all_of(contactsOfItem.begin(), contactsOfItem.end(),
+                        [&](const IdString& contacts) { return contacts.contains(contact); });
         if (hasEveryItem)
             result.add(contact);
     }
@@ -67,8 +67,7 @@ IdString contactsWithEveryItem(const std::vector<std::string>& items, std::int16
 }
 
 // The records of every item, one scan per item.
-IdString salesOfItems(const std::vector<std::string>& items, std::int16_t field,
-                      SalesReader& sales)
+IdString salesOfItems(const std::vector<std::string>& items, std::int16_t field, TableReader& sales)
 {
     IdString result;
     for (const auto& item : items) {
@@ -83,7 +82,7 @@ IdString salesOfItems(const std::vector<std::string>& items, std::int16_t field,
 // One scan: the records among `selectedSales` whose contact is among `contacts`. Each record's ID
 // and contact are both read, as every record is met once.
 IdString salesOfContacts(const IdString& selectedSales, const IdString& contacts,
-                         SalesReader& sales)
+                         TableReader& sales)
 {
     IdString result;
     sales.rewind();
@@ -100,7 +99,7 @@ IdString salesOfContacts(const IdString& selectedSales, const IdString& contacts
 }
 
 IdString salesOfContactsWithAllItems(const std::vector<std::string>& items, std::int16_t field,
-                                     SalesReader& sales)
+                                     TableReader& sales)
 {
     sales.expectScans(int(2 * items.size() + 1));
     const IdString contacts = contactsWithEveryItem(items, field, sales);
@@ -112,7 +111,7 @@ IdString salesOfContactsWithAllItems(const std::vector<std::string>& items, std:
 
 } // namespace
 
-IdString EvaluateCondition(ConditionSet& conditions, std::size_t slot, SalesReader& sales)
+IdString EvaluateCondition(ConditionSet& conditions, std::size_t slot, TableReader& sales)
 {
     const auto index = conditionFieldIndex(conditions.strCondField.at(slot));
     if (!index)
@@ -129,7 +128,7 @@ IdString EvaluateCondition(ConditionSet& conditions, std::size_t slot, SalesRead
     return {};
 }
 
-IdString EvalDateCondition(const ConditionSet& conditions, std::size_t slot, SalesReader& sales)
+IdString EvalDateCondition(const ConditionSet& conditions, std::size_t slot, TableReader& sales)
 {
     const std::string days =
         range(isoDay(conditions.datCondFrom.at(slot)), isoDay(conditions.datCondTo.at(slot)));
@@ -138,7 +137,7 @@ IdString EvalDateCondition(const ConditionSet& conditions, std::size_t slot, Sal
 }
 
 IdString EvalNumericCondition(ConditionSet& conditions, std::int16_t field, std::size_t slot,
-                              SalesReader& sales)
+                              TableReader& sales)
 {
     std::string& min = conditions.strCondMin.at(slot);
     if (min.empty())
@@ -148,7 +147,7 @@ IdString EvalNumericCondition(ConditionSet& conditions, std::int16_t field, std:
 }
 
 IdString EvalListCondition(const ConditionSet& conditions, std::int16_t field, std::size_t slot,
-                           SalesReader& sales)
+                           TableReader& sales)
 {
     const std::vector<std::string> items = fieldValuesOf(conditions.strCondItems.at(slot));
     if (items.empty())
@@ -158,13 +157,13 @@ IdString EvalListCondition(const ConditionSet& conditions, std::int16_t field, s
     return EvalMultiItem(items, field, conditions.booCondMatchAny.at(slot), sales);
 }
 
-IdString EvalSingleItem(const std::string& item, std::int16_t field, SalesReader& sales)
+IdString EvalSingleItem(const std::string& item, std::int16_t field, TableReader& sales)
 {
     return MatchSales(sales, field, operators::Equals, item, host::field::SaleId);
 }
 
 IdString EvalMultiItem(const std::vector<std::string>& items, std::int16_t field, bool matchAny,
-                       SalesReader& sales)
+                       TableReader& sales)
 {
     if (items.empty())
         return {};

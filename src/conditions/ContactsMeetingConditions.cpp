@@ -15,8 +15,8 @@ std::string conditionPass(std::size_t slot, std::size_t conditionCount)
 {
     if (conditionCount == 1)
         return "Checking the condition";
-    return "Checking condition " + std::to_string(slot + 1) + " of " +
-           std::to_string(conditionCount);
+    return "Checking condition " + std::to_string(slot + 1) + " of "
+        + std::to_string(conditionCount);
 }
 
 } // namespace
@@ -24,7 +24,7 @@ std::string conditionPass(std::size_t slot, std::size_t conditionCount)
 IdString contactsMeetingConditions(ConditionSet& conditions, host::Table& sales,
                                    RunMonitor& monitor)
 {
-    SalesReader reader(sales, monitor);
+    TableReader reader(sales, monitor);
     // Read once, before the first slot: slot 1 counts only when the second condition applies.
     const bool secondApplies = conditions.intApplySecond != 0;
     const std::size_t conditionCount = secondApplies ? 2 : 1;
@@ -33,8 +33,8 @@ IdString contactsMeetingConditions(ConditionSet& conditions, host::Table& sales,
         reader.beginTask(conditionPass(slot, conditionCount));
         slotSales[slot] = EvaluateCondition(conditions, slot, reader);
     }
-    const IdString saleIds = secondApplies ? IntersectConditions(slotSales[0], slotSales[1])
-                                           : std::move(slotSales[0]);
+    const IdString saleIds =
+        secondApplies ? IntersectConditions(slotSales[0], slotSales[1]) : std::move(slotSales[0]);
     reader.beginTask("Finding the contacts");
     return SalesToContacts(saleIds, reader);
 }

@@ -35,8 +35,8 @@ bool IdString::add(std::string_view id)
         return false;
     if (id.size() != IdLength) {
         throw host::Fault(host::Fault::HostCallFailed,
-                          "Not a record ID: \"" + std::string(id) + "\" has " +
-                              std::to_string(id.size()) + " characters, not 12");
+                          "Not a record ID: \"" + std::string(id) + "\" has "
+                              + std::to_string(id.size()) + " characters, not 12");
     }
     if ((count() + 1) * 4 > m_index.size() * 3)
         growIndex();

@@ -4,7 +4,7 @@
 
 namespace conditions {
 
-IdString MatchSales(SalesReader& sales, std::int16_t field, std::string_view operatorName,
+IdString MatchSales(TableReader& sales, std::int16_t field, std::string_view operatorName,
                     std::span<const std::string> values, std::int16_t collectedField)
 {
     sales.rewind();
@@ -22,7 +22,7 @@ IdString MatchSales(SalesReader& sales, std::int16_t field, std::string_view ope
     return result;
 }
 
-IdString MatchSales(SalesReader& sales, std::int16_t field, std::string_view operatorName,
+IdString MatchSales(TableReader& sales, std::int16_t field, std::string_view operatorName,
                     std::string_view valueText, std::int16_t collectedField)
 {
     const std::string value(valueText);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "conditions/IdString.h"
-#include "conditions/SalesReader.h"
+#include "conditions/TableReader.h"
 
 #include <cstdint>
 #include <span>
@@ -12,9 +12,9 @@ namespace conditions {
 
 // The operators of MatchSales, by name.
 namespace operators {
-inline constexpr std::string_view Equals = "Equals";           // value: the item, "" for empty
-inline constexpr std::string_view Includes = "Includes";       // values: the items
-inline constexpr std::string_view Between = "Between";         // value: "low~high", digits
+inline constexpr std::string_view Equals = "Equals"; // value: the item, "" for empty
+inline constexpr std::string_view Includes = "Includes"; // values: the items
+inline constexpr std::string_view Between = "Between"; // value: "low~high", digits
 inline constexpr std::string_view BetweenDate = "BetweenDate"; // value: "yyyy-mm-dd~yyyy-mm-dd"
 } // namespace operators
 
@@ -30,10 +30,10 @@ inline constexpr std::string_view BetweenDate = "BetweenDate"; // value: "yyyy-m
 //                "" as high means no upper bound, "" as low means 0. An empty field never passes.
 //   BetweenDate  the field's calendar day lies within the two days, both included, whatever the
 //                time of day. An empty field never passes.
-IdString MatchSales(SalesReader& sales, std::int16_t field, std::string_view operatorName,
+IdString MatchSales(TableReader& sales, std::int16_t field, std::string_view operatorName,
                     std::span<const std::string> values, std::int16_t collectedField);
 // The same with one value text, for the operators that take one.
-IdString MatchSales(SalesReader& sales, std::int16_t field, std::string_view operatorName,
+IdString MatchSales(TableReader& sales, std::int16_t field, std::string_view operatorName,
                     std::string_view valueText, std::int16_t collectedField);
 
 } // namespace conditions

@@ -27,7 +27,8 @@ NumericBound NumericBound::fromDigits(std::string_view digits)
 {
     for (const char c : digits) {
         if (c < '0' || c > '9')
-            throw std::invalid_argument("a bound holds digits only: \"" + std::string(digits) + "\"");
+            throw std::invalid_argument("a bound holds digits only: \"" + std::string(digits)
+                                        + "\"");
     }
     const std::size_t firstSignificant = digits.find_first_not_of('0');
     if (firstSignificant == std::string_view::npos)

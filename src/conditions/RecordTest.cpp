@@ -65,7 +65,8 @@ std::pair<std::string_view, std::string_view> rangeEnds(std::string_view valueTe
 {
     const std::size_t tilde = valueText.find('~');
     if (tilde == std::string_view::npos)
-        throw std::invalid_argument("a range is written low~high: \"" + std::string(valueText) + "\"");
+        throw std::invalid_argument("a range is written low~high: \"" + std::string(valueText)
+                                    + "\"");
     return {valueText.substr(0, tilde), valueText.substr(tilde + 1)};
 }
 
@@ -101,10 +102,7 @@ private:
 // Both ends inclusive; an empty high end means no upper bound, an empty low end 0.
 class Between : public RecordTest {
 public:
-    explicit Between(std::string_view valueText)
-        : Between(rangeEnds(valueText))
-    {
-    }
+    explicit Between(std::string_view valueText) : Between(rangeEnds(valueText)) {}
     bool passes(const host::Value& value) const override
     {
         if (value.isEmpty())
@@ -145,7 +143,8 @@ private:
     {
         const auto date = host::parseDateTime(text);
         if (!date)
-            throw std::invalid_argument("not a date of the form yyyy-mm-dd: \"" + std::string(text) + "\"");
+            throw std::invalid_argument("not a date of the form yyyy-mm-dd: \"" + std::string(text)
+                                        + "\"");
         return std::chrono::floor<std::chrono::days>(*date);
     }
 

@@ -19,7 +19,7 @@ IdString IntersectConditions(const IdString& first, const IdString& second)
     return result;
 }
 
-IdString SalesToContacts(const IdString& saleIds, SalesReader& sales)
+IdString SalesToContacts(const IdString& saleIds, TableReader& sales)
 {
     IdString result;
     sales.rewind();

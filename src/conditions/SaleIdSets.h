@@ -1,7 +1,7 @@
 #pragma once
 
 #include "conditions/IdString.h"
-#include "conditions/SalesReader.h"
+#include "conditions/TableReader.h"
 
 namespace conditions {
 
@@ -11,6 +11,6 @@ IdString IntersectConditions(const IdString& first, const IdString& second);
 
 // One full scan: the contact of every record in `saleIds`, each once, in the order in which the
 // scan first meets one of its records. The contact is read only for the records in `saleIds`.
-IdString SalesToContacts(const IdString& saleIds, SalesReader& sales);
+IdString SalesToContacts(const IdString& saleIds, TableReader& sales);
 
 } // namespace conditions

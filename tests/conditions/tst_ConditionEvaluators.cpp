@@ -13,7 +13,7 @@
 
 using conditions::ConditionSet;
 using conditions::IdString;
-using conditions::SalesReader;
+using conditions::TableReader;
 using namespace sample;
 namespace f = host::field;
 
@@ -86,7 +86,7 @@ private slots:
 
         MemorySalesTable table(productSales());
         RecordingMonitor monitor;
-        SalesReader reader(table, monitor);
+        TableReader reader(table, monitor);
         ConditionSet conditions = listCondition(items, matchAny);
         QCOMPARE(conditions::EvaluateCondition(conditions, 0, reader).ids(), expected);
         QCOMPARE(monitor.passes().size(), std::size_t(scans));
@@ -112,7 +112,7 @@ private slots:
             return (number % 4) == 1; // the A record of an even contact, which has C, not B
         });
         MemorySalesTable table(sales);
-        SalesReader reader(table, conditions::unmonitored());
+        TableReader reader(table, conditions::unmonitored());
         const IdString result = conditions::EvalMultiItem({"A", "B"}, f::Product, false, reader);
         QCOMPARE(result.count(), std::size_t(Contacts));
         QCOMPARE(result.ids(), expected);
@@ -125,11 +125,14 @@ private slots:
         QTest::addColumn<Ids>("expected");
         QTest::addColumn<QString>("minAfterwards");
 
-        QTest::newRow("both empty: from 0, no upper bound")
-            << "" << "" << saleIds({1, 2, 3, 5}) << "0";
-        QTest::newRow("empty minimum") << "" << "20" << saleIds({1, 2}) << "0";
-        QTest::newRow("empty maximum") << "16" << "" << saleIds({3, 5}) << "16";
-        QTest::newRow("leading zeros, fractions") << "0015" << "0020" << saleIds({2}) << "0015";
+        QTest::newRow("both empty: from 0, no upper bound") << ""
+                                                            << "" << saleIds({1, 2, 3, 5}) << "0";
+        QTest::newRow("empty minimum") << ""
+                                       << "20" << saleIds({1, 2}) << "0";
+        QTest::newRow("empty maximum") << "16"
+                                       << "" << saleIds({3, 5}) << "16";
+        QTest::newRow("leading zeros, fractions") << "0015"
+                                                  << "0020" << saleIds({2}) << "0015";
     }
 
     void numericConditions()
@@ -146,7 +149,7 @@ private slots:
         conditions.strCondField[0] = "Units";
         conditions.strCondMin[0] = min.toStdString();
         conditions.strCondMax[0] = max.toStdString();
-        SalesReader reader(table, conditions::unmonitored());
+        TableReader reader(table, conditions::unmonitored());
         QCOMPARE(conditions::EvaluateCondition(conditions, 0, reader).ids(), expected);
         // The default minimum stands in the record afterwards; the maximum stays as it was.
         QCOMPARE(conditions.strCondMin[0], minAfterwards.toStdString());
@@ -160,13 +163,13 @@ private slots:
         QTest::addColumn<Ids>("expected");
 
         // The pickers' times of day play no part.
-        QTest::newRow("one day") << host::makeDateTime(2024, 3, 1, 18) << host::makeDateTime(2024, 3, 1, 6)
-                                 << saleIds({2, 3});
-        QTest::newRow("from after to") << host::makeDateTime(2024, 3, 2)
-                                       << host::makeDateTime(2024, 3, 1) << Ids{};
-        QTest::newRow("a leap day to the next") << host::makeDateTime(2024, 2, 29)
-                                                << host::makeDateTime(2024, 3, 1)
-                                                << saleIds({1, 2, 3});
+        QTest::newRow("one day") << host::makeDateTime(2024, 3, 1, 18)
+                                 << host::makeDateTime(2024, 3, 1, 6) << saleIds({2, 3});
+        QTest::newRow("from after to")
+            << host::makeDateTime(2024, 3, 2) << host::makeDateTime(2024, 3, 1) << Ids{};
+        QTest::newRow("a leap day to the next")
+            << host::makeDateTime(2024, 2, 29) << host::makeDateTime(2024, 3, 1)
+            << saleIds({1, 2, 3});
     }
 
     void dateConditions()
@@ -183,7 +186,7 @@ private slots:
         conditions.strCondField[0] = "Forecasted Close Dates";
         conditions.datCondFrom[0] = from;
         conditions.datCondTo[0] = to;
-        SalesReader reader(table, conditions::unmonitored());
+        TableReader reader(table, conditions::unmonitored());
         QCOMPARE(conditions::EvaluateCondition(conditions, 0, reader).ids(), expected);
     }
 
@@ -201,7 +204,7 @@ private slots:
         MemorySalesTable table(productSales());
         table.moveToEnd();
         RecordingMonitor monitor;
-        SalesReader reader(table, monitor);
+        TableReader reader(table, monitor);
         ConditionSet conditions = listCondition({"A"}, true);
         conditions.strCondField[0] = field.toStdString();
         QVERIFY(conditions::EvaluateCondition(conditions, 0, reader).empty());
@@ -218,14 +221,16 @@ private slots:
         const std::string a = saleId(1), b = saleId(2), c = saleId(3), d = saleId(4);
         QTest::newRow("empty first") << Ids{} << Ids{a} << Ids{};
         QTest::newRow("empty second") << Ids{a} << Ids{} << Ids{};
-        QTest::newRow("the shorter first gives the order") << Ids{b, a} << Ids{a, c, b} << Ids{b, a};
-        QTest::newRow("the shorter second gives the order") << Ids{a, c, b} << Ids{b, a} << Ids{b, a};
-        QTest::newRow("equal lengths: the second's order") << Ids{a, b, c} << Ids{c, d, a}
-                                                           << Ids{c, a};
+        QTest::newRow("the shorter first gives the order")
+            << Ids{b, a} << Ids{a, c, b} << Ids{b, a};
+        QTest::newRow("the shorter second gives the order")
+            << Ids{a, c, b} << Ids{b, a} << Ids{b, a};
+        QTest::newRow("equal lengths: the second's order")
+            << Ids{a, b, c} << Ids{c, d, a} << Ids{c, a};
         // "BBBBBBCCCCCC" is spelled across the joint of the first two IDs of the longer string.
-        QTest::newRow("whole IDs only") << Ids{"AAAAAABBBBBB", "CCCCCCDDDDDD", "EEEEEEEEEEEE"}
-                                        << Ids{"BBBBBBCCCCCC", "EEEEEEEEEEEE"}
-                                        << Ids{"EEEEEEEEEEEE"};
+        QTest::newRow("whole IDs only")
+            << Ids{"AAAAAABBBBBB", "CCCCCCDDDDDD", "EEEEEEEEEEEE"}
+            << Ids{"BBBBBBCCCCCC", "EEEEEEEEEEEE"} << Ids{"EEEEEEEEEEEE"};
     }
 
     void intersection()
@@ -252,7 +257,7 @@ private slots:
         QFETCH(Ids, expected);
         MemorySalesTable table(productSales());
         RecordingMonitor monitor;
-        SalesReader reader(table, monitor);
+        TableReader reader(table, monitor);
         reader.beginTask("Finding the contacts");
         QCOMPARE(conditions::SalesToContacts(idString(sales), reader).ids(), expected);
         QCOMPARE(monitor.recordsPerPass(), std::vector<std::size_t>{productSales().size()});
@@ -287,11 +292,10 @@ private slots:
         twoAny.strCondField[1] = "Products";
         twoAny.strCondItems[1] = {"C", "<<Empty>>"};
         twoAny.booCondMatchAny[1] = true;
-        QTest::newRow("two any-item conditions") << twoAny << Ids{X}
-                                                 << std::vector<std::string>{
-                                                        "Checking condition 1 of 2",
-                                                        "Checking condition 2 of 2",
-                                                        "Finding the contacts"};
+        QTest::newRow("two any-item conditions")
+            << twoAny << Ids{X}
+            << std::vector<std::string>{"Checking condition 1 of 2", "Checking condition 2 of 2",
+                                        "Finding the contacts"};
 
         ConditionSet allItems = listCondition({"A", "B"}, false);
         allItems.intApplySecond = 1;
@@ -299,11 +303,13 @@ private slots:
         allItems.strCondItems[1] = {"A"};
         QTest::newRow("all items, then one item")
             << allItems << Ids{X}
-            << std::vector<std::string>{
-                   "Checking condition 1 of 2 (scan 1 of 5)", "Checking condition 1 of 2 (scan 2 of 5)",
-                   "Checking condition 1 of 2 (scan 3 of 5)", "Checking condition 1 of 2 (scan 4 of 5)",
-                   "Checking condition 1 of 2 (scan 5 of 5)", "Checking condition 2 of 2",
-                   "Finding the contacts"};
+            << std::vector<std::string>{"Checking condition 1 of 2 (scan 1 of 5)",
+                                        "Checking condition 1 of 2 (scan 2 of 5)",
+                                        "Checking condition 1 of 2 (scan 3 of 5)",
+                                        "Checking condition 1 of 2 (scan 4 of 5)",
+                                        "Checking condition 1 of 2 (scan 5 of 5)",
+                                        "Checking condition 2 of 2",
+                                        "Finding the contacts"};
     }
 
     void twoConditions()
@@ -313,8 +319,7 @@ private slots:
         QFETCH(std::vector<std::string>, passes);
         MemorySalesTable table(productSales());
         RecordingMonitor monitor;
-        QCOMPARE(conditions::contactsMeetingConditions(conditions, table, monitor).ids(),
-                 expected);
+        QCOMPARE(conditions::contactsMeetingConditions(conditions, table, monitor).ids(), expected);
         QCOMPARE(monitor.passes(), passes);
         QCOMPARE(monitor.recordsRead(), passes.size() * productSales().size());
     }

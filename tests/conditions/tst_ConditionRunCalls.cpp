@@ -1,3 +1,5 @@
+#include "conditions/CollectContactsWithSales.h"
+#include "conditions/CombineWithCurrentLookup.h"
 #include "conditions/ContactsMeetingConditions.h"
 #include "host/RecordingHost.h"
 
@@ -14,6 +16,7 @@
 #include <set>
 
 using conditions::ConditionSet;
+using conditions::IdString;
 using host::CallLog;
 using namespace sample;
 
@@ -74,7 +77,6 @@ ConditionSet products(const Ids& items, bool matchAny = true)
 
 } // namespace
 
-
 class TestConditionRunCalls : public QObject {
     Q_OBJECT
 
@@ -88,18 +90,19 @@ private slots:
         QTest::addColumn<Ids>("contacts");
 
         const int id = 1, contact = 25, product = 200, amount = 34, close = 31;
-        QTest::newRow("one item")
-            << products({"Widget"})
-            << joined({matchScan(product, id, {0}), matchScan(id, contact, {0})}) << Ids{P};
-        QTest::newRow("any item")
-            << products({"Gadget", "<<Empty>>"})
-            << joined({matchScan(product, id, {1, 2, 3}), matchScan(id, contact, {1, 2, 3})})
-            << Ids{Q, P, R};
+        QTest::newRow("one item") << products(
+            {"Widget"}) << joined({matchScan(product, id, {0}), matchScan(id, contact, {0})})
+                                  << Ids{P};
+        QTest::newRow("any item") << products({"Gadget", "<<Empty>>"})
+                                  << joined({matchScan(product, id, {1, 2, 3}),
+                                             matchScan(id, contact, {1, 2, 3})})
+                                  << Ids{Q, P, R};
         QTest::newRow("all items")
             << products({"Widget", "Gadget"}, false)
             << joined({matchScan(product, contact, {0}), matchScan(product, contact, {1, 2}),
-                       matchScan(product, id, {0}), matchScan(product, id, {1, 2}),
-                       scan([](int) { return std::vector<int>{1, 25}; }),
+                       matchScan(product, id, {0}), matchScan(product, id, {1, 2}), scan([](int) {
+                           return std::vector<int>{1, 25};
+                       }),
                        matchScan(id, contact, {0, 2})})
             << Ids{P};
         QTest::newRow("all items, an item without records")
@@ -112,13 +115,15 @@ private slots:
         date.strCondField[0] = "Forecasted Close Dates";
         date.datCondFrom[0] = date.datCondTo[0] = host::makeDateTime(2024, 3, 1);
         QTest::newRow("date") << date
-                              << joined({matchScan(close, id, {0, 1}), matchScan(id, contact, {0, 1})})
+                              << joined(
+                                     {matchScan(close, id, {0, 1}), matchScan(id, contact, {0, 1})})
                               << Ids{P, Q};
 
         ConditionSet numeric;
         numeric.strCondField[0] = "Amounts";
         QTest::newRow("numeric") << numeric
-                                 << joined({matchScan(amount, id, {0, 1}), matchScan(id, contact, {0, 1})})
+                                 << joined({matchScan(amount, id, {0, 1}),
+                                            matchScan(id, contact, {0, 1})})
                                  << Ids{P, Q};
 
         ConditionSet two = products({"Gadget"});
@@ -165,14 +170,45 @@ private slots:
         RecordingMonitor monitor;
         monitor.stopAtRecord(Records + 2);
         ConditionSet conditions = products({"Widget"});
-        QVERIFY_THROWS_EXCEPTION(conditions::RunStopped,
-                                 conditions::contactsMeetingConditions(conditions, *sales, monitor));
+        QVERIFY_THROWS_EXCEPTION(
+            conditions::RunStopped,
+            conditions::contactsMeetingConditions(conditions, *sales, monitor));
         CallLog expected = matchScan(200, 1, {0});
         const CallLog secondScan = matchScan(1, 25, {0});
         // MoveFirst, then two records of the second scan, without the MoveNext after the second.
         expected.insert(expected.end(), secondScan.begin(), secondScan.begin() + 1 + 4 + 2);
         QCOMPARE(recording.calls(), expected);
         QVERIFY(host.state().views.empty());
+    }
+
+    // The other two walks of a run report to the monitor as well, and stop when asked.
+    void theContactWalksReportTheirPasses()
+    {
+        TestHost host(runContent());
+        host.setLookup({R, Q});
+        host.application()->SaveCurrentLookup(host.lookupFile().string());
+        const auto database = host.openDatabase();
+
+        RecordingMonitor monitor;
+        IdString found = conditions::collectContactsWithSales(*database->sales(), monitor);
+        QCOMPARE(found.ids(), (Ids{P, Q, R}));
+        const auto contacts = database->Contact();
+        found = conditions::CombineWithCurrentLookup(found, conditions::LookupMode::Add, *contacts,
+                                                     host.lookupFile().string(), monitor);
+        QCOMPARE(monitor.passes(),
+                 (std::vector<std::string>{"Reading sales/opportunity records",
+                                           "Reading the current lookup"}));
+        QCOMPARE(monitor.recordsPerPass(), (std::vector<std::size_t>{Records, 2}));
+
+        RecordingMonitor stopping;
+        stopping.stopAtRecord(1);
+        QVERIFY_THROWS_EXCEPTION(
+            conditions::RunStopped,
+            conditions::CombineWithCurrentLookup(found, conditions::LookupMode::Narrow, *contacts,
+                                                 host.lookupFile().string(), stopping));
+        QVERIFY_THROWS_EXCEPTION(
+            conditions::RunStopped,
+            conditions::collectContactsWithSales(*database->sales(), stopping));
     }
 
     // A close date is the calendar day the host shows, whatever the zone and the locale of the
@@ -210,7 +246,8 @@ private slots:
         date.strCondField[0] = "Forecasted Close Dates";
         date.datCondFrom[0] = host::makeDateTime(2024, 3, 1, 23, 59);
         date.datCondTo[0] = host::makeDateTime(2024, 3, 1, 0, 1);
-        QCOMPARE(conditions::contactsMeetingConditions(date, *database->sales()).ids(), (Ids{P, Q}));
+        QCOMPARE(conditions::contactsMeetingConditions(date, *database->sales()).ids(),
+                 (Ids{P, Q}));
     }
 };
 

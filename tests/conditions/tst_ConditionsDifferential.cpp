@@ -28,14 +28,13 @@ std::string twoLetterId(std::mt19937& random)
     return id;
 }
 
-const std::vector<std::string> ItemTexts{"Widget", "Widget Pro", "Pro",   "Closed/Won", "Closed",
-                                         "Won",    "a~b",        "a",     "b",          ""};
+const std::vector<std::string> ItemTexts{"Widget", "Widget Pro", "Pro", "Closed/Won", "Closed",
+                                         "Won",    "a~b",        "a",   "b",          ""};
 const std::vector<double> Amounts{0, 9.99, 10, 15.5, 20, 20.01, 999999999, 1'500'000'000, -5};
-const std::vector<std::string> Bounds{"", "0", "10", "0010", "15", "20", "999999999",
-                                      "99999999999999999999"};
+const std::vector<std::string> Bounds{"",   "0",  "10",        "0010",
+                                      "15", "20", "999999999", "99999999999999999999"};
 
-template <typename T>
-const T& pick(std::mt19937& random, const std::vector<T>& from)
+template <typename T> const T& pick(std::mt19937& random, const std::vector<T>& from)
 {
     return from[random() % from.size()];
 }
@@ -149,7 +148,7 @@ private:
             if (!values.count(productOf(sale)))
                 return false;
             return c.booCondMatchAny[slot] || values.size() == 1
-                   || contactHasEvery(sale.contact, values);
+                || contactHasEvery(sale.contact, values);
         }
         if (field == "Amounts") {
             if (!sale.amount)
@@ -157,13 +156,13 @@ private:
             const double min = c.strCondMin[slot].empty() ? 0 : std::stod(c.strCondMin[slot]);
             const bool capped = !c.strCondMax[slot].empty();
             return *sale.amount >= min
-                   && (!capped || *sale.amount <= std::stod(c.strCondMax[slot]));
+                && (!capped || *sale.amount <= std::stod(c.strCondMax[slot]));
         }
         if (!sale.close)
             return false;
         const auto day = std::chrono::floor<std::chrono::days>(*sale.close);
         return std::chrono::floor<std::chrono::days>(c.datCondFrom[slot]) <= day
-               && day <= std::chrono::floor<std::chrono::days>(c.datCondTo[slot]);
+            && day <= std::chrono::floor<std::chrono::days>(c.datCondTo[slot]);
     }
 
     const std::vector<cmhost::SaleRecord>& m_sales;

@@ -13,7 +13,7 @@
 
 using conditions::IdString;
 using conditions::MatchSales;
-using conditions::SalesReader;
+using conditions::TableReader;
 using host::Value;
 using namespace sample;
 namespace f = host::field;
@@ -33,19 +33,27 @@ Sales listSales()
 
 Sales amountSales()
 {
-    return {sale(saleId(1), P).amount(9.99),         sale(saleId(2), P).amount(10),
-            sale(saleId(3), Q).amount(15.5),         sale(saleId(4), Q).amount(20),
-            sale(saleId(5), R).amount(20.01),        sale(saleId(6), R),
-            sale(saleId(7), S).amount(1'500'000'000), sale(saleId(8), S).amount(0),
-            sale(saleId(9), P).amount(-5),           sale(saleId(10), Q).amount(9007199254740992.0),
+    return {sale(saleId(1), P).amount(9.99),
+            sale(saleId(2), P).amount(10),
+            sale(saleId(3), Q).amount(15.5),
+            sale(saleId(4), Q).amount(20),
+            sale(saleId(5), R).amount(20.01),
+            sale(saleId(6), R),
+            sale(saleId(7), S).amount(1'500'000'000),
+            sale(saleId(8), S).amount(0),
+            sale(saleId(9), P).amount(-5),
+            sale(saleId(10), Q).amount(9007199254740992.0),
             sale(saleId(11), R).amount(1e20)};
 }
 
 Sales closeSales()
 {
-    return {sale(saleId(1), P).close(2024, 2, 28, 23, 59, 59), sale(saleId(2), P).close(2024, 2, 29),
-            sale(saleId(3), Q).close(2024, 3, 1, 0, 30),       sale(saleId(4), Q).close(2024, 3, 1, 23, 30),
-            sale(saleId(5), R).close(2024, 3, 2),              sale(saleId(6), R)};
+    return {sale(saleId(1), P).close(2024, 2, 28, 23, 59, 59),
+            sale(saleId(2), P).close(2024, 2, 29),
+            sale(saleId(3), Q).close(2024, 3, 1, 0, 30),
+            sale(saleId(4), Q).close(2024, 3, 1, 23, 30),
+            sale(saleId(5), R).close(2024, 3, 2),
+            sale(saleId(6), R)};
 }
 
 Ids idsOf(const IdString& ids)
@@ -74,8 +82,8 @@ private slots:
         const qint16 saleField = f::SaleId, contactField = f::SaleContactId;
         const Sales list = listSales(), amounts = amountSales(), closes = closeSales();
 
-        QTest::newRow("equals, whole text") << list << product << "Equals" << Ids{"Widget"}
-                                            << saleField << saleIds({1, 8});
+        QTest::newRow("equals, whole text")
+            << list << product << "Equals" << Ids{"Widget"} << saleField << saleIds({1, 8});
         QTest::newRow("equals, letter case counts")
             << list << product << "Equals" << Ids{"widget"} << saleField << Ids{};
         QTest::newRow("equals the empty text: empty fields only")
@@ -103,15 +111,13 @@ private slots:
         QTest::newRow("includes, the parts of such items match nothing")
             << list << product << "Includes" << Ids{"Closed", "Won", "a", "b"} << saleField
             << Ids{};
-        QTest::newRow("includes, no items") << list << product << "Includes" << Ids{}
-                                            << saleField << Ids{};
+        QTest::newRow("includes, no items")
+            << list << product << "Includes" << Ids{} << saleField << Ids{};
         QTest::newRow("includes, contacts once")
-            << list << product << "Includes" << Ids{"Pro", "Widget"} << contactField
-            << Ids{P, Q};
+            << list << product << "Includes" << Ids{"Pro", "Widget"} << contactField << Ids{P, Q};
 
         QTest::newRow("between, both ends included, fractions compared")
-            << amounts << amount << "Between" << Ids{"10~20"} << saleField
-            << saleIds({2, 3, 4});
+            << amounts << amount << "Between" << Ids{"10~20"} << saleField << saleIds({2, 3, 4});
         QTest::newRow("between, leading zeros")
             << amounts << amount << "Between" << Ids{"0010~0020"} << saleField
             << saleIds({2, 3, 4});
@@ -127,8 +133,8 @@ private slots:
             << amounts << amount << "Between" << Ids{"0~" + std::string(40, '9')} << saleField
             << saleIds({1, 2, 3, 4, 5, 7, 8, 10, 11});
         QTest::newRow("between, 40-digit minimum")
-            << amounts << amount << "Between" << Ids{"1" + std::string(39, '0') + "~"}
-            << saleField << Ids{};
+            << amounts << amount << "Between" << Ids{"1" + std::string(39, '0') + "~"} << saleField
+            << Ids{};
         // 2^53 + 1 is no double: rounded, it would admit 2^53.
         QTest::newRow("between, a long minimum just above a value")
             << amounts << amount << "Between" << Ids{"9007199254740993~"} << saleField
@@ -137,8 +143,8 @@ private slots:
             << amounts << amount << "Between" << Ids{"1000~9007199254740991"} << saleField
             << saleIds({7});
         QTest::newRow("between, long bounds equal to values")
-            << amounts << amount << "Between"
-            << Ids{"9007199254740992~100000000000000000000"} << saleField << saleIds({10, 11});
+            << amounts << amount << "Between" << Ids{"9007199254740992~100000000000000000000"}
+            << saleField << saleIds({10, 11});
         QTest::newRow("between, a long bound one above 10^20")
             << amounts << amount << "Between" << Ids{"100000000000000000001~"} << saleField
             << Ids{};
@@ -168,7 +174,7 @@ private slots:
 
         MemorySalesTable table(sales);
         table.moveToEnd(); // the scan rewinds first
-        SalesReader reader(table, conditions::unmonitored());
+        TableReader reader(table, conditions::unmonitored());
         const IdString result =
             MatchSales(reader, field, operatorName.toStdString(), values, collected);
         QCOMPARE(idsOf(result), expected);
@@ -190,9 +196,9 @@ private slots:
         QFETCH(QString, operatorName);
         QFETCH(Ids, values);
         MemorySalesTable table;
-        SalesReader reader(table, conditions::unmonitored());
-        QVERIFY(MatchSales(reader, f::Product, operatorName.toStdString(), values, f::SaleId)
-                    .empty());
+        TableReader reader(table, conditions::unmonitored());
+        QVERIFY(
+            MatchSales(reader, f::Product, operatorName.toStdString(), values, f::SaleId).empty());
     }
 
     void anUnknownOperatorRewindsAndMatchesNothing_data()
@@ -208,7 +214,7 @@ private slots:
         QFETCH(QString, operatorName);
         MemorySalesTable table(listSales());
         table.moveToEnd();
-        SalesReader reader(table, conditions::unmonitored());
+        TableReader reader(table, conditions::unmonitored());
         QVERIFY(MatchSales(reader, f::Product, operatorName.toStdString(), "Widget", f::SaleId)
                     .empty());
         QCOMPARE(table.position(), std::size_t(0));
@@ -228,12 +234,14 @@ private slots:
         const auto date = host::makeDateTime(2024, 3, 1, 10, 0);
         QTest::newRow("number as text") << amount << Value::fromText("15.5") << "Between"
                                         << "10~20" << true;
-        QTest::newRow("number as text, outside") << amount << Value::fromText("20.01")
-                                                 << "Between" << "10~20" << false;
-        QTest::newRow("other text in a numeric field") << amount << Value::fromText("n/a")
-                                                       << "Between" << "0~" << false;
-        QTest::newRow("text with a number in it") << amount << Value::fromText("15 units")
-                                                  << "Between" << "0~" << false;
+        QTest::newRow("number as text, outside") << amount << Value::fromText("20.01") << "Between"
+                                                 << "10~20" << false;
+        QTest::newRow("other text in a numeric field")
+            << amount << Value::fromText("n/a") << "Between"
+            << "0~" << false;
+        QTest::newRow("text with a number in it")
+            << amount << Value::fromText("15 units") << "Between"
+            << "0~" << false;
         QTest::newRow("date in a numeric field") << amount << Value::fromDate(date) << "Between"
                                                  << "0~" << false;
         QTest::newRow("not a number") << amount << Value::fromNumber(std::nan("")) << "Between"
@@ -244,14 +252,15 @@ private slots:
         QTest::newRow("infinity, a long upper bound")
             << amount << Value::fromNumber(std::numeric_limits<double>::infinity()) << "Between"
             << ("0~" + QString(30, '9')) << false;
-        QTest::newRow("date as text") << close << Value::fromText("2024-03-01 10:00")
-                                      << "BetweenDate" << "2024-03-01~2024-03-01" << true;
-        QTest::newRow("date as text of another form") << close << Value::fromText("01/03/2024")
-                                                      << "BetweenDate"
-                                                      << "2024-03-01~2024-03-01" << false;
-        QTest::newRow("number in a date field") << close << Value::fromNumber(45352)
-                                                << "BetweenDate" << "1900-01-01~9999-12-31"
-                                                << false;
+        QTest::newRow("date as text")
+            << close << Value::fromText("2024-03-01 10:00") << "BetweenDate"
+            << "2024-03-01~2024-03-01" << true;
+        QTest::newRow("date as text of another form")
+            << close << Value::fromText("01/03/2024") << "BetweenDate"
+            << "2024-03-01~2024-03-01" << false;
+        QTest::newRow("number in a date field")
+            << close << Value::fromNumber(45352) << "BetweenDate"
+            << "1900-01-01~9999-12-31" << false;
         QTest::newRow("number in a list field") << product << Value::fromNumber(5) << "Equals"
                                                 << "5" << true;
         QTest::newRow("date in a list field") << product << Value::fromDate(date) << "Equals"
@@ -269,7 +278,7 @@ private slots:
         MemorySalesTable table({{{f::SaleId, Value::fromText(saleId(1))},
                                  {f::SaleContactId, Value::fromText(P)},
                                  {field, value}}});
-        SalesReader reader(table, conditions::unmonitored());
+        TableReader reader(table, conditions::unmonitored());
         const IdString result = MatchSales(reader, field, operatorName.toStdString(),
                                            valueText.toStdString(), f::SaleId);
         QCOMPARE(idsOf(result), matches ? saleIds({1}) : Ids{});
@@ -281,11 +290,16 @@ private slots:
     {
         QTest::addColumn<QString>("operatorName");
         QTest::addColumn<QString>("valueText");
-        QTest::newRow("a fraction") << "Between" << "1.5~2";
-        QTest::newRow("a sign") << "Between" << "-1~2";
-        QTest::newRow("no range") << "Between" << "10";
-        QTest::newRow("a date in another form") << "BetweenDate" << "01/03/2024~2024-03-02";
-        QTest::newRow("no such day") << "BetweenDate" << "2024-02-30~2024-03-02";
+        QTest::newRow("a fraction") << "Between"
+                                    << "1.5~2";
+        QTest::newRow("a sign") << "Between"
+                                << "-1~2";
+        QTest::newRow("no range") << "Between"
+                                  << "10";
+        QTest::newRow("a date in another form") << "BetweenDate"
+                                                << "01/03/2024~2024-03-02";
+        QTest::newRow("no such day") << "BetweenDate"
+                                     << "2024-02-30~2024-03-02";
     }
 
     void malformedValueTextsAreRefused()
@@ -293,7 +307,7 @@ private slots:
         QFETCH(QString, operatorName);
         QFETCH(QString, valueText);
         MemorySalesTable table(amountSales());
-        SalesReader reader(table, conditions::unmonitored());
+        TableReader reader(table, conditions::unmonitored());
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
                                  MatchSales(reader, f::Amount, operatorName.toStdString(),
                                             valueText.toStdString(), f::SaleId));
@@ -312,14 +326,13 @@ private slots:
         QTest::newRow("15 digits") << "999999999999999" << 999999999999999.0 << 0;
         QTest::newRow("2^53 + 1 above 2^53") << "9007199254740993" << 9007199254740992.0 << -1;
         QTest::newRow("2^53 - 1 below 2^53") << "9007199254740991" << 9007199254740992.0 << 1;
-        QTest::newRow("long bound, fraction above") << "1000000000000000" << 1000000000000000.5
-                                                    << 1;
-        QTest::newRow("long bound, negative value") << std::string(20, '9').c_str() << -1e30
-                                                    << -1;
-        QTest::newRow("largest double") << ("1" + QString(308, '0'))
-                                        << std::numeric_limits<double>::max() << 1;
-        QTest::newRow("beyond every double") << ("1" + QString(309, '0'))
-                                             << std::numeric_limits<double>::max() << -1;
+        QTest::newRow("long bound, fraction above")
+            << "1000000000000000" << 1000000000000000.5 << 1;
+        QTest::newRow("long bound, negative value") << std::string(20, '9').c_str() << -1e30 << -1;
+        QTest::newRow("largest double")
+            << ("1" + QString(308, '0')) << std::numeric_limits<double>::max() << 1;
+        QTest::newRow("beyond every double")
+            << ("1" + QString(309, '0')) << std::numeric_limits<double>::max() << -1;
     }
 
     void boundsCompareExactly()

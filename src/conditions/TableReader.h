@@ -7,18 +7,18 @@
 
 namespace conditions {
 
-// A run's reading of the host's sales table. Every scan goes through here, so that the run's
-// monitor learns when each pass starts and counts every record read, and a stop request ends the
-// run between two records.
+// A run's reading of one of the host's tables (the sales table, or the contacts of the current
+// lookup). Every scan goes through here, so that the run's monitor learns when each pass starts
+// and counts every record read, and a stop request ends the run between two records.
 //
 //     reader.beginTask("Checking condition 1 of 2", 7);   // a task of 7 scans
 //     reader.rewind();                                     // "... (scan 1 of 7)", MoveFirst
 //     while (!reader.table().isEOF()) { ...; reader.recordRead(); reader.table().MoveNext(); }
-class SalesReader {
+class TableReader {
 public:
-    SalesReader(host::Table& sales, RunMonitor& monitor) : m_sales(sales), m_monitor(monitor) {}
+    TableReader(host::Table& table, RunMonitor& monitor) : m_table(table), m_monitor(monitor) {}
 
-    host::Table& table() { return m_sales; }
+    host::Table& table() { return m_table; }
 
     // The scans that follow serve `task`, as a person is to read it; with more than one scan
     // expected, each pass also tells which scan of the task it is.
@@ -36,7 +36,7 @@ public:
     }
 
 private:
-    host::Table& m_sales;
+    host::Table& m_table;
     RunMonitor& m_monitor;
     std::string m_task;
     int m_expectedScans = 1;
