@@ -18,7 +18,7 @@ namespace conditions {
 //
 // A run holds several of these at once, each with up to a million IDs, so the text is the only
 // copy of the IDs: an open-addressing table of ID numbers (the ID's place in the text, divided by
-// 12) indexes it, which keeps an ID at well under 40 bytes all told.
+// 12) indexes it, which keeps an ID under 40 bytes all told.
 class IdString {
 public:
     static constexpr std::size_t IdLength = 12;
@@ -81,10 +81,16 @@ public:
     friend bool operator==(const IdString& a, const IdString& b) { return a.m_text == b.m_text; }
 
 private:
-    // A slot of the index holds the ID's number plus one; 0 marks a free slot.
-    using Slot = std::uint32_t;
+    // A slot of the index: the ID's number plus one (0 marks a free slot) and the low half of
+    // its hash. The hash places the ID when the index grows, and a probe compares it before it
+    // reads the ID itself from the text, so that a probe past another ID costs no second memory
+    // access.
+    struct Slot {
+        std::uint32_t number = 0;
+        std::uint32_t hash = 0;
+    };
 
-    std::size_t slotOf(std::string_view id) const;
+    std::size_t slotOf(std::string_view id, std::uint32_t hash) const;
     void growIndex();
 
     std::string m_text;
