@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -42,21 +41,6 @@ MemorySalesTable::Record recordOf(const cmhost::SaleRecord& sale)
 }
 
 } // namespace
-
-std::string saleId(int number)
-{
-    char id[16];
-    std::snprintf(id, sizeof id, "SALE%08d", number);
-    return id;
-}
-
-std::vector<std::string> saleIds(std::initializer_list<int> numbers)
-{
-    std::vector<std::string> ids;
-    for (const int number : numbers)
-        ids.push_back(saleId(number));
-    return ids;
-}
 
 MemorySalesTable::MemorySalesTable(const std::vector<cmhost::SaleRecord>& sales)
 {

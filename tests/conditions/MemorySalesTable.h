@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,10 +16,6 @@
 //     MemorySalesTable sales({sample::sale("SALE00000001", P).product("Widget")});
 //     MemorySalesTable odd({{{1, Value::fromText("SALE00000001")}, {25, Value::fromText(P)},
 //                            {34, Value::fromText("15.5")}}});
-// "SALE00000007" for 7: the sales record IDs of the tests of the condition core.
-std::string saleId(int number);
-std::vector<std::string> saleIds(std::initializer_list<int> numbers);
-
 class MemorySalesTable : public host::Table {
 public:
     using Record = std::map<std::int16_t, host::Value>;

@@ -1,3 +1,4 @@
+#include "ConditionFixtures.h"
 #include "MemorySalesTable.h"
 #include "RecordingMonitor.h"
 
@@ -39,15 +40,6 @@ Sales productSales()
             sale(saleId(7), X).product("A")};
 }
 
-ConditionSet listCondition(const Ids& items, bool matchAny)
-{
-    ConditionSet conditions;
-    conditions.strCondField[0] = "Products";
-    conditions.strCondItems[0] = items;
-    conditions.booCondMatchAny[0] = matchAny;
-    return conditions;
-}
-
 } // namespace
 
 class TestConditionEvaluators : public QObject {
@@ -87,7 +79,7 @@ private slots:
         MemorySalesTable table(productSales());
         RecordingMonitor monitor;
         TableReader reader(table, monitor);
-        ConditionSet conditions = listCondition(items, matchAny);
+        ConditionSet conditions = productsCondition(items, matchAny);
         QCOMPARE(conditions::EvaluateCondition(conditions, 0, reader).ids(), expected);
         QCOMPARE(monitor.passes().size(), std::size_t(scans));
     }
@@ -205,7 +197,7 @@ private slots:
         table.moveToEnd();
         RecordingMonitor monitor;
         TableReader reader(table, monitor);
-        ConditionSet conditions = listCondition({"A"}, true);
+        ConditionSet conditions = productsCondition({"A"}, true);
         conditions.strCondField[0] = field.toStdString();
         QVERIFY(conditions::EvaluateCondition(conditions, 0, reader).empty());
         QVERIFY(monitor.passes().empty());
@@ -270,14 +262,14 @@ private slots:
         QTest::addColumn<Ids>("expected");
         QTest::addColumn<std::vector<std::string>>("passes");
 
-        ConditionSet oneCondition = listCondition({"A"}, true);
+        ConditionSet oneCondition = productsCondition({"A"}, true);
         oneCondition.strCondField[1] = "Units"; // defined earlier, but not applied
         QTest::newRow("one condition: slot 1 neither evaluated nor intersected")
             << oneCondition << Ids{X, Y}
             << std::vector<std::string>{"Checking the condition", "Finding the contacts"};
 
         // X meets "A" on record 1 and "B" on record 4, but no record meets both.
-        ConditionSet twoRecords = listCondition({"A"}, true);
+        ConditionSet twoRecords = productsCondition({"A"}, true);
         twoRecords.intApplySecond = 1;
         twoRecords.strCondField[1] = "Products";
         twoRecords.strCondItems[1] = {"B"};
@@ -287,7 +279,7 @@ private slots:
                                         "Finding the contacts"};
 
         // Each any-item condition collects its own items only.
-        ConditionSet twoAny = listCondition({"A", "C"}, true);
+        ConditionSet twoAny = productsCondition({"A", "C"}, true);
         twoAny.intApplySecond = 1;
         twoAny.strCondField[1] = "Products";
         twoAny.strCondItems[1] = {"C", "<<Empty>>"};
@@ -297,7 +289,7 @@ private slots:
             << std::vector<std::string>{"Checking condition 1 of 2", "Checking condition 2 of 2",
                                         "Finding the contacts"};
 
-        ConditionSet allItems = listCondition({"A", "B"}, false);
+        ConditionSet allItems = productsCondition({"A", "B"}, false);
         allItems.intApplySecond = 1;
         allItems.strCondField[1] = "Products";
         allItems.strCondItems[1] = {"A"};
@@ -329,7 +321,7 @@ private slots:
         MemorySalesTable table(productSales());
         RecordingMonitor monitor;
         monitor.stopAtRecord(9); // the second record of the second pass
-        ConditionSet conditions = listCondition({"A", "B"}, false);
+        ConditionSet conditions = productsCondition({"A", "B"}, false);
         QVERIFY_THROWS_EXCEPTION(conditions::RunStopped,
                                  conditions::contactsMeetingConditions(conditions, table, monitor));
         QCOMPARE(monitor.recordsPerPass(), (std::vector<std::size_t>{7, 2}));

@@ -3,6 +3,7 @@
 #include "conditions/ContactsMeetingConditions.h"
 #include "host/RecordingHost.h"
 
+#include "ConditionFixtures.h"
 #include "RecordingMonitor.h"
 #include "SampleContent.h"
 #include "TestHost.h"
@@ -66,14 +67,22 @@ CallLog joined(std::initializer_list<CallLog> scans)
     return calls;
 }
 
-ConditionSet products(const Ids& items, bool matchAny = true)
-{
-    ConditionSet conditions;
-    conditions.strCondField[0] = "Products";
-    conditions.strCondItems[0] = items;
-    conditions.booCondMatchAny[0] = matchAny;
-    return conditions;
-}
+// The sales table of a stand-in host with runContent(), reached through the recording host,
+// its log empty.
+struct RecordedSales {
+    RecordedSales() : host(runContent()), recording(host.connector())
+    {
+        database = recording.createDatabase();
+        database->OpenEx("");
+        sales = database->sales();
+        recording.clear();
+    }
+
+    TestHost host;
+    host::RecordingHost recording;
+    std::shared_ptr<host::Database> database;
+    std::shared_ptr<host::Table> sales;
+};
 
 } // namespace
 
@@ -90,15 +99,15 @@ private slots:
         QTest::addColumn<Ids>("contacts");
 
         const int id = 1, contact = 25, product = 200, amount = 34, close = 31;
-        QTest::newRow("one item") << products(
+        QTest::newRow("one item") << productsCondition(
             {"Widget"}) << joined({matchScan(product, id, {0}), matchScan(id, contact, {0})})
                                   << Ids{P};
-        QTest::newRow("any item") << products({"Gadget", "<<Empty>>"})
+        QTest::newRow("any item") << productsCondition({"Gadget", "<<Empty>>"})
                                   << joined({matchScan(product, id, {1, 2, 3}),
                                              matchScan(id, contact, {1, 2, 3})})
                                   << Ids{Q, P, R};
         QTest::newRow("all items")
-            << products({"Widget", "Gadget"}, false)
+            << productsCondition({"Widget", "Gadget"}, false)
             << joined({matchScan(product, contact, {0}), matchScan(product, contact, {1, 2}),
                        matchScan(product, id, {0}), matchScan(product, id, {1, 2}), scan([](int) {
                            return std::vector<int>{1, 25};
@@ -106,7 +115,7 @@ private slots:
                        matchScan(id, contact, {0, 2})})
             << Ids{P};
         QTest::newRow("all items, an item without records")
-            << products({"Widget", "Gizmo", "Gadget"}, false)
+            << productsCondition({"Widget", "Gizmo", "Gadget"}, false)
             << joined({matchScan(product, contact, {0}), matchScan(product, contact, {}),
                        matchScan(product, contact, {1, 2}), matchScan(id, contact, {})})
             << Ids{};
@@ -126,7 +135,7 @@ private slots:
                                             matchScan(id, contact, {0, 1})})
                                  << Ids{P, Q};
 
-        ConditionSet two = products({"Gadget"});
+        ConditionSet two = productsCondition({"Gadget"});
         two.intApplySecond = 1;
         two.strCondField[1] = "Amounts";
         two.strCondMax[1] = "10";
@@ -136,7 +145,7 @@ private slots:
                        matchScan(id, contact, {1})})
             << Ids{Q};
 
-        ConditionSet unknown = products({"Widget"});
+        ConditionSet unknown = productsCondition({"Widget"});
         unknown.strCondField[0] = "Product";
         QTest::newRow("an unknown field: the contacts' scan alone")
             << unknown << matchScan(id, contact, {}) << Ids{};
@@ -148,37 +157,27 @@ private slots:
         QFETCH(CallLog, calls);
         QFETCH(Ids, contacts);
 
-        TestHost host(runContent());
-        host::RecordingHost recording(host.connector());
-        const auto database = recording.createDatabase();
-        database->OpenEx("");
-        const auto sales = database->sales();
-        recording.clear();
-        QCOMPARE(conditions::contactsMeetingConditions(conditions, *sales).ids(), contacts);
-        QCOMPARE(recording.calls(), calls);
+        RecordedSales run;
+        QCOMPARE(conditions::contactsMeetingConditions(conditions, *run.sales).ids(), contacts);
+        QCOMPARE(run.recording.calls(), calls);
     }
 
     // The host sees nothing after the record at which the stop was asked for.
     void aStopRequestEndsTheRunWithoutAnotherCall()
     {
-        TestHost host(runContent());
-        host::RecordingHost recording(host.connector());
-        const auto database = recording.createDatabase();
-        database->OpenEx("");
-        const auto sales = database->sales();
-        recording.clear();
+        RecordedSales run;
         RecordingMonitor monitor;
         monitor.stopAtRecord(Records + 2);
-        ConditionSet conditions = products({"Widget"});
+        ConditionSet conditions = productsCondition({"Widget"});
         QVERIFY_THROWS_EXCEPTION(
             conditions::RunStopped,
-            conditions::contactsMeetingConditions(conditions, *sales, monitor));
+            conditions::contactsMeetingConditions(conditions, *run.sales, monitor));
         CallLog expected = matchScan(200, 1, {0});
         const CallLog secondScan = matchScan(1, 25, {0});
         // MoveFirst, then two records of the second scan, without the MoveNext after the second.
         expected.insert(expected.end(), secondScan.begin(), secondScan.begin() + 1 + 4 + 2);
-        QCOMPARE(recording.calls(), expected);
-        QVERIFY(host.state().views.empty());
+        QCOMPARE(run.recording.calls(), expected);
+        QVERIFY(run.host.state().views.empty());
     }
 
     // The other two walks of a run report to the monitor as well, and stop when asked.

@@ -1,3 +1,4 @@
+#include "ConditionFixtures.h"
 #include "MemorySalesTable.h"
 
 #include "conditions/MatchSales.h"
