@@ -1,0 +1,33 @@
+// The IdString of the benchmark's contrast: membership by a plain substring search in the
+// concatenated text, as a program without an index would test it. Each test reads the whole
+// text, so collecting n IDs costs in the order of n^2. Only bench_conditions_substring links it.
+
+#include "conditions/IdString.h"
+
+#include "host/Fault.h"
+
+namespace conditions {
+
+bool IdString::add(std::string_view id)
+{
+    if (id.empty())
+        return false;
+    if (id.size() != IdLength)
+        throw host::Fault(host::Fault::HostCallFailed, "Not a record ID");
+    if (contains(id))
+        return false;
+    m_text += id;
+    return true;
+}
+
+bool IdString::contains(std::string_view id) const
+{
+    return !id.empty() && m_text.find(id) != std::string::npos;
+}
+
+std::vector<std::string> IdString::ids() const
+{
+    return std::vector<std::string>(begin(), end());
+}
+
+} // namespace conditions
