@@ -9,7 +9,9 @@
 #include "conditions/CollectContactsWithSales.h"
 #include "conditions/CombineWithCurrentLookup.h"
 #include "conditions/ConditionSet.h"
+#include "conditions/ContactsMeetingConditions.h"
 #include "host/Fault.h"
+#include "lookup/RunProgress.h"
 #include "lookup/dlgAbout.h"
 #include "ui/ClickableLabel.h"
 #include "ui/FormControls.h"
@@ -235,6 +237,12 @@ void Form1::Form_Load()
 
 void Form1::closeEvent(QCloseEvent* event)
 {
+    // While a run reads the host its progress dialog is the one to close: the run must not end
+    // under its own feet.
+    if (m_runInProgress) {
+        event->ignore();
+        return;
+    }
     // The unload never refuses: the window goes, whatever the unload meets.
     event->accept();
     // The guard runs nothing once the program has ended: a close that reaches the hidden window
@@ -346,51 +354,61 @@ LookupMode Form1::GetLookupMode() const
     return LookupMode::Narrow;
 }
 
-// The run: it builds the lookup, has the host show it and ends the program; it never comes back
-// to the dialog.
+// The run: it builds the lookup, has the host show it and ends the program. It comes back to the
+// dialog only when the user stops it while it reads the host; the dialog is then as it was.
 void Form1::cmdOK_Click()
 {
     // Busy from the first host call of the run to the last, the view's included; whatever shows
     // next (the no-records box, a fault's report) shows with the normal cursor.
     m_busyCursor.emplace();
     const auto normalCursorAfterwards = qScopeGuard([this] { m_busyCursor.reset(); });
-    if (optHave[0]->isChecked())
-        collectAllContacts();
-    else
-        collectContactsMeetingConditions();
-    intLookupMode = GetLookupMode();
-    strContactIDs = conditions::CombineWithCurrentLookup(strContactIDs, intLookupMode,
-                                             held(app::hostObjects().objContacts),
-                                             m_savedLookupPath);
+    if (!collectTheLookup())
+        return;
     ShowLookup(strContactIDs);
 }
 
-void Form1::collectAllContacts()
+// Everything the run reads from the host, up to the contacts the host is to show: false when the
+// user stopped it. A stopped run leaves nothing behind, so that OK can start afresh.
+bool Form1::collectTheLookup()
+{
+    m_runInProgress = true;
+    const auto runOver = qScopeGuard([this] { m_runInProgress = false; });
+    RunProgress progress(this, m_progressDelay);
+    try {
+        if (optHave[0]->isChecked())
+            collectAllContacts(progress);
+        else
+            collectContactsMeetingConditions(progress);
+        intLookupMode = GetLookupMode();
+        strContactIDs = conditions::CombineWithCurrentLookup(
+            strContactIDs, intLookupMode, held(app::hostObjects().objContacts),
+            m_savedLookupPath, progress);
+        return true;
+    } catch (const conditions::RunStopped&) {
+        strContactIDs = {};
+        app::hostObjects().objSales.reset();
+        return false;
+    }
+}
+
+void Form1::collectAllContacts(conditions::RunMonitor& progress)
 {
     auto& objects = app::hostObjects();
     objects.objSales = held(objects.objDB).sales();
-    strContactIDs = conditions::collectContactsWithSales(*objects.objSales);
+    strContactIDs = conditions::collectContactsWithSales(*objects.objSales, progress);
 }
 
-void Form1::collectContactsMeetingConditions()
+void Form1::collectContactsMeetingConditions(conditions::RunMonitor& progress)
 {
     auto& objects = app::hostObjects();
     objects.objSales = held(objects.objDB).sales();
-    // The bound is read once, before the first slot: slot 1 counts only when it applies.
-    const std::int16_t lastSlot = conditions::conditionSet().intApplySecond == 1 ? 1 : 0;
-    for (std::int16_t slot = 0; slot <= lastSlot; ++slot)
-        strSlotSaleIDs.at(static_cast<std::size_t>(slot)) = evaluateSlot(slot);
-    // Intersecting the slots' sales records and turning them into their contacts belong to the
-    // condition evaluation, which is not part of the program yet. Until it is, no slot selects a
-    // record and this path finds no contact of its own: Replace and Narrow report that no
-    // records were found, and Add shows again the lookup that was current at start.
+    strContactIDs = conditions::contactsMeetingConditions(conditions::conditionSet(),
+                                                          *objects.objSales, progress);
 }
 
-// The sale IDs that meet the condition held in `slot`. The evaluators of the condition kinds plug
-// in here, dispatched on the slot's field name; until they exist, no field selects any record.
-conditions::IdString Form1::evaluateSlot(std::int16_t /*slot*/)
+void Form1::setProgressDelay(std::chrono::milliseconds delay)
 {
-    return {};
+    m_progressDelay = delay;
 }
 
 void Form1::ShowLookup(conditions::IdString& contactIds)

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "conditions/IdString.h"
+#include "conditions/RunMonitor.h"
 #include "conditions/LookupMode.h"
 #include "ui/BusyCursor.h"
 
 #include <QMainWindow>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -55,6 +57,9 @@ public:
     // The chosen option under "For the current lookup :".
     conditions::LookupMode GetLookupMode() const;
 
+    // How long a run reads the host before its progress dialog shows (tests shorten it).
+    void setProgressDelay(std::chrono::milliseconds delay);
+
     // What Conditions... opens. The condition editor is not part of the program yet: until it is,
     // the default opens nothing, so the conditions stay as they are. Tests put in their own.
     void setConditionsEditor(ConditionsEditor editor);
@@ -83,9 +88,9 @@ private:
     void cmdOK_Click();
     void mnuAbout_Click();
 
-    void collectAllContacts();
-    void collectContactsMeetingConditions();
-    conditions::IdString evaluateSlot(std::int16_t slot);
+    bool collectTheLookup();
+    void collectAllContacts(conditions::RunMonitor& progress);
+    void collectContactsMeetingConditions(conditions::RunMonitor& progress);
     void ShowLookup(conditions::IdString& contactIds);
     void ReportNoRecords();
 
@@ -110,12 +115,13 @@ private:
     std::string m_savedLookupPath;
     // Up while the run reads and drives the host.
     std::optional<ui::BusyCursor> m_busyCursor;
+    std::chrono::milliseconds m_progressDelay{1000};
+    bool m_runInProgress = false;
 
     // 1 once ReleaseHostObjects has begun the end, so that the unload does not release again.
     std::int16_t intObjectsReleased = 0;
-    // The run's working values; the run happens once, so nothing resets them.
+    // The contacts the run found; a stopped run empties it for the next OK.
     conditions::IdString strContactIDs;
-    std::array<conditions::IdString, 2> strSlotSaleIDs;
     conditions::LookupMode intLookupMode = conditions::LookupMode::Replace;
 };
 

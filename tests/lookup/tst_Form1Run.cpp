@@ -200,53 +200,6 @@ private slots:
         QCOMPARE(settingsValue(QStringLiteral("Cond1")), QStringLiteral("Units"));
     }
 
-    void conditionsPath_data()
-    {
-        QTest::addColumn<int>("mode");
-        QTest::addColumn<Ids>("expected");
-        // Current lookup S, Q; the host's order P, Q, R, S. An empty list: no records found.
-        QTest::newRow("replace") << 0 << Ids{};
-        QTest::newRow("add: the lookup current at start") << 1 << Ids{Q, S};
-        QTest::newRow("narrow") << 2 << Ids{};
-    }
-
-    // The conditions path reads the sales table, evaluates the conditions, combines and shows.
-    // No condition selects a record yet (their evaluation is still to come), so the run finds
-    // no contact of its own, and what it shows is the combination of nothing with the lookup
-    // that was current at start.
-    void conditionsPath()
-    {
-        QFETCH(int, mode);
-        QFETCH(Ids, expected);
-        f.start(fourContacts(), Ids{S, Q});
-        f.perform(QStringLiteral("Label1_1"));
-        f.perform(QStringLiteral("editorDone"));
-        QCOMPARE(conditions::conditionSet().strCondField[0], std::string("Products"));
-        QVERIFY(f.control(QStringLiteral("cmdOK"))->isEnabled());
-        f.click(QStringLiteral("Label4_%1").arg(mode));
-
-        f.click(QStringLiteral("cmdOK"));
-
-        const auto state = f.hostState();
-        if (expected.empty()) {
-            QCOMPARE(f.boxes().size(), 1);
-            QCOMPARE(f.boxes()[0].text,
-                     QStringLiteral("No records were found that match the specified criteria."));
-            QVERIFY(state.views.empty());
-            QCOMPARE(state.currentLookup, (Ids{S, Q}));
-        } else {
-            QVERIFY(f.boxes().isEmpty());
-            QCOMPARE(state.views.size(), std::size_t(1));
-            QCOMPARE(state.views[0].contacts, expected);
-            QCOMPARE(state.views[0].activeTab,
-                     std::optional<std::string>("Sales/Opportunities"));
-        }
-        QCOMPARE(f.cursorAtCalls().mid(0, 2),
-                 (QStringList{"SaveCurrentLookup: normal", "sales: busy"}));
-        f.verifyReleasedAndEnded();
-        QCOMPARE(settingsValue(QStringLiteral("Cond0")), QStringLiteral("Products"));
-    }
-
     // A fault while the editor is open ends the program there: the dialog does not go on as if
     // the editor had closed.
     void faultInConditionsEditorEndsTheRun()
