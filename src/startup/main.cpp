@@ -2,6 +2,7 @@
 #include "app/HostObjects.h"
 #include "app/ProgramEnd.h"
 #include "app/Version.h"
+#include "cli/CommandLine.h"
 #include "host/cmhost/CmHostConnector.h"
 #include "host/cmhost/Session.h"
 #include "startup/Main.h"
@@ -22,13 +23,19 @@ void nameTheProgram()
                                                 .arg(app::VersionPatch));
 }
 
-// The host is reached through its session in the user's data folder. Not finding that folder is
-// a fault of the start like any other: reported, and the program ends with its status.
+// The host is reached through its session in the user's data folder; a fault when there is none.
+void connectToTheHost()
+{
+    app::setHostConnector(
+        std::make_shared<cmhost::CmHostConnector>(cmhost::Session::defaultFolder()));
+}
+
+// Not finding the host is a fault of the start like any other: reported, and the program ends
+// with its status.
 bool findTheHost()
 {
     try {
-        app::setHostConnector(
-            std::make_shared<cmhost::CmHostConnector>(cmhost::Session::defaultFolder()));
+        connectToTheHost();
         return true;
     } catch (...) {
         app::reportCurrentException();
@@ -36,10 +43,24 @@ bool findTheHost()
     }
 }
 
+// A command for scripts: no display is needed, so there is no QApplication.
+int runCommand(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    nameTheProgram();
+    // The dialogs' own lock: a command and the dialogs never run at once.
+    startup::SingleInstance instance;
+    return cli::runCommandLine(QCoreApplication::arguments().mid(1),
+                               {connectToTheHost, [&instance] { return instance.acquire(); }});
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    if (argc > 1)
+        return runCommand(argc, argv);
+
     QApplication app(argc, argv);
     nameTheProgram();
     // Only the program's own end closes it, never the last window going.

@@ -1,0 +1,84 @@
+#include "cli/CommandLine.h"
+
+#include "app/FaultReport.h"
+#include "cli/InterruptWatch.h"
+#include "cli/StandardStreams.h"
+
+#include <QCoreApplication>
+
+namespace cli {
+
+namespace {
+
+const QString Usage = QStringLiteral(
+    "Usage: orvalen lookup --all | --conditions FILE [--mode replace|add|narrow] [--dry-run] "
+    "[--json]\n");
+
+const QString Help = QStringLiteral(
+    "Without arguments, orvalen opens its dialogs.\n"
+    "\n"
+    "orvalen lookup builds the host's lookup from its sales/opportunity records, as the dialog's\n"
+    "OK does, and has the host show it in a new contact view.\n"
+    "  --all               every contact with a sales/opportunity record\n"
+    "  --conditions FILE   the contacts whose records meet the one or two conditions in FILE\n"
+    "  --mode MODE         replace (the default), add to or narrow the host's current lookup\n"
+    "  --dry-run           find the contacts, but leave the host as it is\n"
+    "  --json              one JSON object instead of one contact ID a line\n"
+    "\n"
+    "Exit status: 0 contacts found, 3 none found, 2 bad usage, a bad file or a refused start,\n"
+    "1 a fault.\n");
+
+int showHelp()
+{
+    writeToStandardOutput((Usage + QLatin1Char('\n') + Help).toLocal8Bit().toStdString());
+    return status::Found;
+}
+
+int usageProblem(const QString& problem)
+{
+    writeError(QStringLiteral("orvalen: ") + problem);
+    writeToStandardError(Usage.toLocal8Bit().toStdString());
+    return status::Refused;
+}
+
+int runLookup(const QStringList& arguments, CommandWiring wiring)
+{
+    const ParsedLookupArguments parsed = parseLookupArguments(arguments);
+    if (!parsed.request && parsed.problem.isEmpty())
+        return showHelp();
+    if (!parsed.request)
+        return usageProblem(QStringLiteral("lookup: ") + parsed.problem);
+    InterruptWatch interrupts;
+    const int exitStatus = LookupCommand(*parsed.request, std::move(wiring)).run();
+    // Everything the command made is put away by now.
+    if (InterruptWatch::received() != 0)
+        interrupts.endAsTheSignalAsks();
+    return exitStatus;
+}
+
+} // namespace
+
+int runCommandLine(const QStringList& arguments, CommandWiring wiring)
+{
+    const QString command = arguments.value(0);
+    try {
+        if (command == QLatin1String("lookup"))
+            return runLookup(arguments.mid(1), std::move(wiring));
+        if (command == QLatin1String("--help") || command == QLatin1String("-h")
+            || command == QLatin1String("help"))
+            return showHelp();
+        if (command == QLatin1String("--version")) {
+            writeToStandardOutput(QStringLiteral("orvalen %1\n")
+                                      .arg(QCoreApplication::applicationVersion())
+                                      .toLocal8Bit()
+                                      .toStdString());
+            return status::Found;
+        }
+    } catch (...) {
+        app::reportCurrentException();
+        return status::Fault;
+    }
+    return usageProblem(QStringLiteral("unknown command '%1'").arg(command));
+}
+
+} // namespace cli

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app/HostObjects.h"
+#include "cli/LookupRequest.h"
+#include "conditions/ConditionSet.h"
+#include "conditions/IdString.h"
+#include "conditions/RunMonitor.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace cli {
+
+// What the command needs from the program that starts it: how the host is found, and the
+// previous-instance test that the dialogs take too.
+struct CommandWiring {
+    // Makes the host reachable (app::setHostConnector); throws a fault when it cannot.
+    std::function<void()> findHost;
+    // True when no other instance of the program runs; this one then holds the lock until the
+    // process ends.
+    std::function<bool()> acquireInstance;
+};
+
+// The exit statuses of the command.
+namespace status {
+constexpr int Found = 0;
+constexpr int Fault = 1;
+constexpr int Refused = 2; // bad usage, a bad conditions file, or the run could not start
+constexpr int NoneFound = 3;
+// Stopped by an interrupt while it read the host; the process then ends as the signal asks.
+constexpr int Stopped = 130;
+} // namespace status
+
+// `orvalen lookup`: the main dialog's OK run without the dialog. It makes the host calls that the
+// start and the OK run make, in their order, and, unless it is a dry run, leaves the host showing
+// exactly what the dialog would. The contacts found go to standard output; messages, the fault
+// report and the progress line to standard error.
+class LookupCommand {
+public:
+    LookupCommand(LookupRequest request, CommandWiring wiring);
+
+    // Runs the command and gives its exit status.
+    int run();
+
+private:
+    bool readConditions();
+    int attachAndRun();
+    bool attach();
+    void loadDatabase(const std::string& savedLookupPath);
+    conditions::IdString collectTheLookup(conditions::RunMonitor& progress,
+                                          const std::string& savedLookupPath);
+    void showLookup(conditions::IdString& contactIds);
+    void releaseHostObjects();
+    void writeResult(const conditions::IdString& contactIds, bool shown) const;
+
+    LookupRequest m_request;
+    CommandWiring m_wiring;
+    conditions::ConditionSet m_conditions;
+    app::HostObjects m_objects;
+};
+
+} // namespace cli

@@ -1,0 +1,144 @@
+#include "cli/LookupRequest.h"
+
+#include <array>
+#include <utility>
+
+namespace cli {
+
+namespace {
+
+using conditions::LookupMode;
+
+constexpr std::array<std::pair<LookupMode, const char*>, 3> ModeNames{{
+    {LookupMode::Replace, "replace"},
+    {LookupMode::Add, "add"},
+    {LookupMode::Narrow, "narrow"},
+}};
+
+std::optional<LookupMode> modeNamed(const QString& name)
+{
+    for (const auto& [mode, modeText] : ModeNames) {
+        if (name == QLatin1String(modeText))
+            return mode;
+    }
+    return std::nullopt;
+}
+
+// Reads the arguments one by one; the first problem ends the reading.
+class ArgumentReader {
+public:
+    explicit ArgumentReader(const QStringList& arguments) : m_arguments(arguments) {}
+
+    ParsedLookupArguments read()
+    {
+        bool modeGiven = false;
+        while (m_next < m_arguments.size() && m_problem.isEmpty()) {
+            const QString argument = m_arguments[m_next++];
+            const QString option = argument.section(QLatin1Char('='), 0, 0);
+            if (argument == QLatin1String("--help") || argument == QLatin1String("-h"))
+                return {};
+            if (argument == QLatin1String("--all"))
+                takeFlag(argument, m_sawAll);
+            else if (argument == QLatin1String("--dry-run"))
+                takeFlag(argument, m_request.dryRun);
+            else if (argument == QLatin1String("--json"))
+                takeFlag(argument, m_request.json);
+            else if (option == QLatin1String("--conditions"))
+                takeConditionsFile(argument);
+            else if (option == QLatin1String("--mode"))
+                takeMode(argument, modeGiven);
+            else if (argument.startsWith(QLatin1Char('-')))
+                m_problem = QStringLiteral("unknown option '%1'").arg(argument);
+            else
+                m_problem = QStringLiteral("unexpected argument '%1'").arg(argument);
+        }
+        if (m_problem.isEmpty())
+            checkTheSource();
+        if (!m_problem.isEmpty())
+            return {std::nullopt, m_problem};
+        m_request.allContacts = m_sawAll;
+        return {m_request, {}};
+    }
+
+private:
+    void takeFlag(const QString& argument, bool& flag)
+    {
+        if (flag)
+            m_problem = QStringLiteral("%1 is given twice").arg(argument);
+        flag = true;
+    }
+
+    // "--name VALUE" or "--name=VALUE".
+    std::optional<QString> valueOf(const QString& argument)
+    {
+        const QString name = argument.section(QLatin1Char('='), 0, 0);
+        if (argument.contains(QLatin1Char('=')))
+            return argument.section(QLatin1Char('='), 1);
+        if (m_next < m_arguments.size())
+            return m_arguments[m_next++];
+        m_problem = QStringLiteral("%1 needs a value").arg(name);
+        return std::nullopt;
+    }
+
+    void takeConditionsFile(const QString& argument)
+    {
+        const bool given = m_sawConditions;
+        const auto file = valueOf(argument);
+        if (!file)
+            return;
+        if (given)
+            m_problem = QStringLiteral("--conditions is given twice");
+        else if (file->isEmpty())
+            m_problem = QStringLiteral("--conditions needs a file name");
+        m_sawConditions = true;
+        m_request.conditionsFile = *file;
+    }
+
+    void takeMode(const QString& argument, bool& modeGiven)
+    {
+        const auto name = valueOf(argument);
+        if (!name)
+            return;
+        const auto mode = modeNamed(*name);
+        if (modeGiven)
+            m_problem = QStringLiteral("--mode is given twice");
+        else if (!mode)
+            m_problem = QStringLiteral("unknown mode '%1' (replace, add or narrow)").arg(*name);
+        else
+            m_request.mode = *mode;
+        modeGiven = true;
+    }
+
+    void checkTheSource()
+    {
+        if (m_sawAll && m_sawConditions)
+            m_problem = QStringLiteral("--all and --conditions cannot be given together");
+        else if (!m_sawAll && !m_sawConditions)
+            m_problem = QStringLiteral("give --all or --conditions FILE");
+    }
+
+    const QStringList& m_arguments;
+    qsizetype m_next = 0;
+    LookupRequest m_request;
+    bool m_sawAll = false;
+    bool m_sawConditions = false;
+    QString m_problem;
+};
+
+} // namespace
+
+ParsedLookupArguments parseLookupArguments(const QStringList& arguments)
+{
+    return ArgumentReader(arguments).read();
+}
+
+QString modeName(conditions::LookupMode mode)
+{
+    for (const auto& [each, name] : ModeNames) {
+        if (each == mode)
+            return QLatin1String(name);
+    }
+    return {};
+}
+
+} // namespace cli

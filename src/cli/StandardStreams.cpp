@@ -1,0 +1,47 @@
+#include "cli/StandardStreams.h"
+
+#include "host/Fault.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#ifdef _WIN32
+#include <io.h>
+#define isatty _isatty
+#define fileno _fileno
+#else
+#include <unistd.h>
+#endif
+
+namespace cli {
+
+void writeError(const QString& message)
+{
+    const QByteArray line = message.toLocal8Bit() + '\n';
+    writeToStandardError(std::string_view(line.constData(), std::size_t(line.size())));
+}
+
+void writeToStandardError(std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
+void writeToStandardOutput(std::string_view text)
+{
+    const std::size_t written = std::fwrite(text.data(), 1, text.size(), stdout);
+    if (written != text.size() || std::fflush(stdout) != 0) {
+        const int error = errno;
+        throw host::Fault(host::Fault::FileAccess,
+                          std::string("Path/File access error: cannot write the output: ")
+                              + std::strerror(error));
+    }
+}
+
+bool standardErrorIsTerminal()
+{
+    return isatty(fileno(stderr)) != 0;
+}
+
+} // namespace cli

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+#include <string_view>
+
+// The command's two output streams: standard output carries the result and nothing else, for
+// scripts to read; standard error carries what a person is to read.
+namespace cli {
+
+// One message, a line of its own.
+void writeError(const QString& message);
+// Exactly `text`, at once (the progress line).
+void writeToStandardError(std::string_view text);
+// Exactly `text`. Output that cannot be written is fault 75: a script must not take a cut-off
+// list of contacts for the whole.
+void writeToStandardOutput(std::string_view text);
+// The progress line is for a person at a terminal only.
+bool standardErrorIsTerminal();
+
+} // namespace cli

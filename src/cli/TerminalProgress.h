@@ -1,0 +1,62 @@
+#pragma once
+
+#include "conditions/RunMonitor.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+// The progress of a run for a person at a terminal: once the run has read the host for
+// `showAfter`, one line names the pass and counts the records read, rewritten in place a few
+// times a second; the line is cleared when the run is over. Nothing at all is written when the
+// output is no terminal (a script's log gets no control characters).
+//
+// `stopRequested` is asked at every update and at each pass; when it says yes, the run stops at
+// the next record.
+class TerminalProgress : public conditions::RunMonitor {
+public:
+    using Writer = std::function<void(std::string_view)>;
+
+    TerminalProgress(bool toTerminal, Writer write, std::function<bool()> stopRequested,
+                     std::chrono::milliseconds showAfter = std::chrono::seconds(1));
+    ~TerminalProgress() override;
+
+    TerminalProgress(const TerminalProgress&) = delete;
+    TerminalProgress& operator=(const TerminalProgress&) = delete;
+
+    void passStarted(std::string_view pass) override;
+    bool recordRead() override
+    {
+        ++m_recordsRead;
+        if (--m_recordsUntilCheck == 0)
+            checkIn();
+        return m_stopRequested;
+    }
+
+    // Clears the line, if one shows, so that what follows starts on a line of its own.
+    void finish();
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void checkIn();
+    void update();
+
+    bool m_toTerminal;
+    Writer m_write;
+    std::function<bool()> m_askStop;
+    std::chrono::milliseconds m_showAfter;
+    Clock::time_point m_started = Clock::now();
+    Clock::time_point m_lastUpdate;
+    std::string m_pass;
+    std::uint64_t m_recordsRead = 0;
+    std::uint32_t m_recordsUntilCheck = 1;
+    bool m_shown = false;
+    bool m_stopRequested = false;
+};
+
+} // namespace cli

@@ -1,0 +1,368 @@
+#include "conditions/ConditionsFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <initializer_list>
+#include <unordered_set>
+
+namespace conditions {
+
+namespace {
+
+using nlohmann::json;
+
+// A quoted value longer than this is cut short: a problem stays one readable line.
+constexpr std::size_t LongestQuote = 60;
+
+// The format nests four levels (the top level, "conditions", a condition, its items); a few more
+// still let a misplaced small object or array be reported as the wrong kind at its place, and
+// anything deeper is refused before it is walked.
+constexpr std::size_t DeepestNesting = 8;
+
+std::string indexed(const std::string& place, std::size_t index)
+{
+    return place + "[" + std::to_string(index) + "]";
+}
+
+std::string member(const std::string& place, std::string_view key)
+{
+    return place.empty() ? std::string(key) : place + "." + std::string(key);
+}
+
+// The JSON text of a value, for quoting it in a problem.
+std::string asJson(const json& value)
+{
+    std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
+    if (text.size() > LongestQuote)
+        text = text.substr(0, LongestQuote) + "...";
+    return text;
+}
+
+std::string ordinal(std::size_t slot)
+{
+    return slot == 0 ? "1st" : "2nd";
+}
+
+// "line 3, column 15" for the character at offset `offset` of `text`.
+std::string lineAndColumn(std::string_view text, std::size_t offset)
+{
+    offset = std::min(offset, text.size());
+    const auto before = text.substr(0, offset);
+    const auto line = 1 + std::count(before.begin(), before.end(), '\n');
+    const auto lineStart = before.rfind('\n');
+    const std::size_t column = lineStart == std::string_view::npos ? offset + 1 : offset - lineStart;
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// The library's message without its kind and number ("[json.exception.parse_error.101]") and
+// without its own place, which counts bytes rather than lines.
+std::string syntaxProblem(std::string_view text, const json::parse_error& error)
+{
+    std::string description = error.what();
+    const auto colon = description.find(": ", description.find("parse error"));
+    if (colon != std::string::npos)
+        description = description.substr(colon + 2);
+    if (error.byte == 0)
+        return description;
+    return lineAndColumn(text, error.byte - 1) + ": " + description;
+}
+
+// Follows the parser through the text to know each value's place, so that it can report what the
+// parsed tree no longer shows: a field given twice (the tree keeps the last value only) and
+// nesting deeper than any conditions file needs.
+class StructureCheck {
+public:
+    struct TooDeep {
+        std::string problem;
+    };
+
+    explicit StructureCheck(std::vector<std::string>& problems) : m_problems(problems) {}
+
+    bool operator()(int /*depth*/, json::parse_event_t event, json& parsed)
+    {
+        switch (event) {
+        case json::parse_event_t::object_start:
+        case json::parse_event_t::array_start:
+            if (m_open.size() == DeepestNesting)
+                throw TooDeep{placeOfCurrentValue() + ": nested deeper than "
+                              + std::to_string(DeepestNesting) + " levels"};
+            m_open.push_back({event == json::parse_event_t::object_start, 0, {}, {}});
+            break;
+        case json::parse_event_t::key:
+            m_open.back().key = parsed.get<std::string>();
+            if (!m_open.back().keys.insert(m_open.back().key).second)
+                m_problems.push_back(placeOfCurrentValue() + ": the field is given twice");
+            break;
+        case json::parse_event_t::object_end:
+        case json::parse_event_t::array_end:
+            m_open.pop_back();
+            valueDone();
+            break;
+        case json::parse_event_t::value:
+            valueDone();
+            break;
+        }
+        return true;
+    }
+
+private:
+    struct Container {
+        bool isObject = false;
+        std::size_t index = 0; // of an array's current element
+        std::string key;       // of an object's current member
+        std::unordered_set<std::string> keys;
+    };
+
+    void valueDone()
+    {
+        if (!m_open.empty() && !m_open.back().isObject)
+            ++m_open.back().index;
+    }
+
+    std::string placeOfCurrentValue() const
+    {
+        std::string place;
+        for (const Container& container : m_open)
+            place = container.isObject ? member(place, container.key)
+                                       : indexed(place, container.index);
+        return place.empty() ? "top level" : place;
+    }
+
+    std::vector<std::string>& m_problems;
+    std::vector<Container> m_open;
+};
+
+class Reader {
+public:
+    ConditionsFile read(std::string_view text)
+    {
+        if (const auto nul = text.find('\0'); nul != std::string_view::npos) {
+            // The parser would take it for the end of the text and leave the rest unchecked.
+            problem(lineAndColumn(text, nul), "a NUL character, which JSON text cannot hold");
+            return finish();
+        }
+        json document;
+        try {
+            document = json::parse(text, StructureCheck(m_file.problems));
+        } catch (const json::parse_error& error) {
+            m_file.problems.push_back(syntaxProblem(text, error));
+            return finish();
+        } catch (const StructureCheck::TooDeep& tooDeep) {
+            m_file.problems.push_back(tooDeep.problem);
+            return finish();
+        }
+        if (!document.is_object()) {
+            problem("top level", "not an object");
+            return finish();
+        }
+        unknownFields(document, "", {"version", "conditions"});
+        readVersion(document);
+        readConditions(document);
+        return finish();
+    }
+
+private:
+    ConditionsFile finish()
+    {
+        if (!m_file.problems.empty())
+            m_file.conditions.reset();
+        return std::move(m_file);
+    }
+
+    void problem(const std::string& place, const std::string& what)
+    {
+        m_file.problems.push_back(place + ": " + what);
+    }
+
+    void unknownFields(const json& object, const std::string& place,
+                       std::initializer_list<std::string_view> known)
+    {
+        for (const auto& [key, value] : object.items()) {
+            if (std::find(known.begin(), known.end(), key) == known.end())
+                problem(member(place, key), "unknown field");
+        }
+    }
+
+    void readVersion(const json& document)
+    {
+        const auto version = document.find("version");
+        if (version == document.end())
+            problem("version", "missing; this program reads version 1");
+        else if (!version->is_number_integer() || *version != ConditionsFile::Version)
+            problem("version", "unsupported version " + asJson(*version)
+                                   + "; this program reads version 1");
+    }
+
+    void readConditions(const json& document)
+    {
+        const auto list = document.find("conditions");
+        if (list == document.end()) {
+            problem("conditions", "missing");
+            return;
+        }
+        if (!list->is_array() || list->empty() || list->size() > ConditionSet::Slots) {
+            problem("conditions", "not a list of one or two conditions");
+            return;
+        }
+        ConditionSet& conditions = m_file.conditions.emplace();
+        conditions.intApplySecond = list->size() == 2 ? 1 : 0;
+        for (std::size_t slot = 0; slot < list->size(); ++slot)
+            readCondition((*list)[slot], slot, conditions);
+    }
+
+    void readCondition(const json& condition, std::size_t slot, ConditionSet& conditions)
+    {
+        const std::string place = indexed("conditions", slot);
+        if (!condition.is_object()) {
+            problem(place, "not an object");
+            return;
+        }
+        const auto field = requiredText(condition, "field", place);
+        if (!field)
+            return;
+        const auto index = conditionFieldIndex(*field);
+        if (!index) {
+            problem(member(place, "field"), "no field is named " + asJson(json(*field))
+                                                + "; the fields are " + fieldNames());
+            return;
+        }
+        conditions.strCondField[slot] = *field;
+        switch (ConditionFields[*index].kind) {
+        case FieldKind::List:
+            unknownFields(condition, place, {"field", "items", "match"});
+            readItems(condition, slot, place, conditions);
+            break;
+        case FieldKind::Date:
+            unknownFields(condition, place, {"field", "from", "to"});
+            conditions.datCondFrom[slot] = readDate(condition, "from", place);
+            conditions.datCondTo[slot] = readDate(condition, "to", place);
+            break;
+        case FieldKind::Numeric:
+            unknownFields(condition, place, {"field", "min", "max"});
+            conditions.strCondMin[slot] = readBound(condition, "min", place);
+            conditions.strCondMax[slot] = readBound(condition, "max", place);
+            break;
+        }
+    }
+
+    static std::string fieldNames()
+    {
+        std::string names;
+        for (const ConditionField& field : ConditionFields)
+            names += (names.empty() ? "\"" : ", \"") + std::string(field.name) + "\"";
+        return names;
+    }
+
+    std::optional<std::string> requiredText(const json& object, std::string_view key,
+                                            const std::string& place)
+    {
+        const auto value = object.find(key);
+        if (value == object.end()) {
+            problem(member(place, key), "missing");
+            return std::nullopt;
+        }
+        if (!value->is_string()) {
+            problem(member(place, key), "not a text: " + asJson(*value));
+            return std::nullopt;
+        }
+        return value->get<std::string>();
+    }
+
+    // As Done checks the list: at least one item is chosen. Every item is a text that the list
+    // could show, each once.
+    void readItems(const json& condition, std::size_t slot, const std::string& place,
+                   ConditionSet& conditions)
+    {
+        const std::string itemsPlace = member(place, "items");
+        const auto items = condition.find("items");
+        if (items != condition.end() && !items->is_array()) {
+            problem(itemsPlace, "not a list of texts: " + asJson(*items));
+            return;
+        }
+        if (items == condition.end() || items->empty()) {
+            problem(itemsPlace, slot == 0
+                                    ? "You need to choose an item from the list for the 1st condition."
+                                    : "You need to choose an item from the list for the 2nd condition");
+            return;
+        }
+        std::vector<std::string>& chosen = conditions.strCondItems[slot];
+        for (std::size_t i = 0; i < items->size(); ++i)
+            readItem((*items)[i], indexed(itemsPlace, i), chosen);
+        conditions.booCondMatchAny[slot] = readMatch(condition, slot, place);
+    }
+
+    void readItem(const json& item, const std::string& place, std::vector<std::string>& chosen)
+    {
+        if (!item.is_string()) {
+            problem(place, "not a text: " + asJson(item));
+            return;
+        }
+        const auto text = item.get<std::string>();
+        if (text.empty())
+            problem(place, "an empty item; \"" + std::string(EmptyItem)
+                               + "\" stands for an empty value");
+        else if (std::find(chosen.begin(), chosen.end(), text) != chosen.end())
+            problem(place, "the item " + asJson(item) + " is given twice");
+        else
+            chosen.push_back(text);
+    }
+
+    // True for "any" (the editor's "Or", chosen from the start), false for "all".
+    bool readMatch(const json& condition, std::size_t slot, const std::string& place)
+    {
+        const auto match = condition.find("match");
+        if (match == condition.end() || *match == "any")
+            return true;
+        const std::string matchPlace = member(place, "match");
+        if (*match != "all")
+            problem(matchPlace, "neither \"any\" nor \"all\": " + asJson(*match));
+        else if (slot != 0)
+            problem(matchPlace, "the " + ordinal(slot) + " condition takes \"any\" only");
+        return false;
+    }
+
+    host::LocalDateTime readDate(const json& condition, std::string_view key,
+                                 const std::string& place)
+    {
+        const auto text = requiredText(condition, key, place);
+        if (!text)
+            return ZeroDate;
+        // A day, as the date pickers hold it: a time of day would only be cut off.
+        const auto date = text->size() == 10 ? host::parseDateTime(*text) : std::nullopt;
+        if (!date) {
+            problem(member(place, key), "not a date (yyyy-mm-dd): " + asJson(json(*text)));
+            return ZeroDate;
+        }
+        return *date;
+    }
+
+    // As the bound boxes hold them: digits only, of any length, or nothing.
+    std::string readBound(const json& condition, std::string_view key, const std::string& place)
+    {
+        const auto value = condition.find(key);
+        if (value == condition.end())
+            return {};
+        const bool digitsOnly =
+            value->is_string()
+            && std::all_of(value->get_ref<const std::string&>().begin(),
+                           value->get_ref<const std::string&>().end(),
+                           [](char c) { return c >= '0' && c <= '9'; });
+        if (!digitsOnly) {
+            problem(member(place, key), "not a text of digits 0 to 9: " + asJson(*value));
+            return {};
+        }
+        return value->get<std::string>();
+    }
+
+    ConditionsFile m_file;
+};
+
+} // namespace
+
+ConditionsFile readConditionsFile(std::string_view text)
+{
+    return Reader().read(text);
+}
+
+} // namespace conditions

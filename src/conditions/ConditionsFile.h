@@ -1,0 +1,42 @@
+#pragma once
+
+#include "conditions/ConditionSet.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace conditions {
+
+// The conditions of a lookup as a script writes them: a versioned JSON text that holds one or two
+// conditions, each on one of the eight fields by its display name.
+//
+//     {"version": 1,
+//      "conditions": [
+//        {"field": "Products", "items": ["Widget", "<<Empty>>"], "match": "any"},
+//        {"field": "Forecasted Close Dates", "from": "2024-01-01", "to": "2024-03-31"}
+//      ]}
+//
+// List fields take "items" (at least one; "<<Empty>>" for an empty value) and "match" ("any", the
+// default, or "all"; the second condition takes "any" only). The date field takes "from" and "to"
+// (yyyy-mm-dd, both required). Numeric fields take "min" and "max", texts of digits; a missing or
+// empty minimum is 0, a missing or empty maximum means no upper bound.
+struct ConditionsFile {
+    // The version this program reads and writes.
+    static constexpr int Version = 1;
+
+    // Filled only when the text holds no problem: the conditions as the editor's Done stores
+    // them, the second one applied when the file holds two.
+    std::optional<ConditionSet> conditions;
+    // Every problem, each with its place first ("conditions[0].items: ..."): what the parser
+    // meets first, then each field in the order of the format.
+    std::vector<std::string> problems;
+};
+
+// Reads the text of a conditions file and checks every field of it: the same rules as the
+// editor's Done, with its wording where a rule is the same, and what a file can get wrong besides
+// (its syntax, a misspelt or repeated field, a value of the wrong kind).
+ConditionsFile readConditionsFile(std::string_view text);
+
+} // namespace conditions
