@@ -1,0 +1,594 @@
+#include "Form1Fixture.h"
+#include "LockHolderProcess.h"
+#include "LookupSamples.h"
+#include "OrvalenProcess.h"
+#include "TestFiles.h"
+#include "TestMain.h"
+
+#include "app/HostObjects.h"
+#include "cli/LookupCommand.h"
+#include "host/RecordingHost.h"
+#include "host/cmhost/Session.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+using conditions::LookupMode;
+using host::makeDateTime;
+using namespace lookupsample;
+using namespace sample;
+
+namespace {
+
+const QString NoRecords = QStringLiteral("No records were found that match the specified criteria.");
+
+QString modeArgument(LookupMode mode)
+{
+    switch (mode) {
+    case LookupMode::Add:
+        return QStringLiteral("add");
+    case LookupMode::Narrow:
+        return QStringLiteral("narrow");
+    case LookupMode::Replace:
+        break;
+    }
+    return QStringLiteral("replace");
+}
+
+Ids idsOf(const QJsonArray& array)
+{
+    Ids ids;
+    for (const auto& value : array)
+        ids.push_back(value.toString().toStdString());
+    return ids;
+}
+
+Ids idsOf(const QStringList& lines)
+{
+    Ids ids;
+    for (const auto& line : lines)
+        ids.push_back(line.toStdString());
+    return ids;
+}
+
+// The calls with the saved lookup's path, wherever the host is given it, written "<saved lookup>":
+// the dialog and the command keep the file in different places.
+host::CallLog withSavedLookupNamed(host::CallLog calls)
+{
+    const std::string saveCall = "Application.SaveCurrentLookup(";
+    std::string path;
+    for (const std::string& call : calls) {
+        if (call.rfind(saveCall, 0) == 0)
+            path = call.substr(saveCall.size(), call.size() - saveCall.size() - 1);
+    }
+    if (path.empty())
+        return calls;
+    for (std::string& call : calls) {
+        for (auto at = call.find(path); at != std::string::npos; at = call.find(path))
+            call.replace(at, path.size(), "<saved lookup>");
+    }
+    return calls;
+}
+
+// Each kind of condition and each mode, with the contacts that the dialog shows for it.
+void addLookupRows()
+{
+    QTest::addColumn<LookupConditions>("conditions");
+    QTest::addColumn<LookupMode>("mode");
+    QTest::addColumn<Ids>("expected");
+    const LookupConditions all;
+    QTest::newRow("all contacts") << all << LookupMode::Replace << Ids{Q, P, R, S};
+    QTest::newRow("all contacts, add") << all << LookupMode::Add << Ids{Q, P, R, S, T};
+    QTest::newRow("all contacts, narrow") << all << LookupMode::Narrow << Ids{Q};
+    QTest::newRow("one product") << LookupConditions(listCondition("Products", {"Widget"}))
+                                 << LookupMode::Replace << Ids{Q, S};
+    QTest::newRow("any of two products, one a longer name")
+        << LookupConditions(listCondition("Products", {"Gadget", "Widget Pro"}))
+        << LookupMode::Replace << Ids{P, R, Q};
+    QTest::newRow("all of two products")
+        << LookupConditions(listCondition("Products", {"Gadget", "Widget"}, false))
+        << LookupMode::Replace << Ids{Q};
+    QTest::newRow("an empty type") << LookupConditions(listCondition("Types", {"<<Empty>>"}))
+                                   << LookupMode::Replace << Ids{R};
+    QTest::newRow("a competitor") << LookupConditions(listCondition("Competitors", {"Rival Co"}))
+                                  << LookupMode::Replace << Ids{P, R};
+    QTest::newRow("a stage with a slash")
+        << LookupConditions(listCondition("Sales Stages", {"Closed/Won"})) << LookupMode::Replace
+        << Ids{P};
+    QTest::newRow("close dates, the last day at 23:30")
+        << LookupConditions(dateCondition(makeDateTime(2024, 2, 29), makeDateTime(2024, 3, 1)))
+        << LookupMode::Replace << Ids{Q, P};
+    QTest::newRow("from-date after to-date")
+        << LookupConditions(dateCondition(makeDateTime(2024, 3, 1), makeDateTime(2024, 2, 29)))
+        << LookupMode::Replace << Ids{};
+    QTest::newRow("probabilities, both ends inclusive")
+        << LookupConditions(numericCondition("Probabilities", "10", "50")) << LookupMode::Replace
+        << Ids{Q, R};
+    QTest::newRow("units, empty minimum")
+        << LookupConditions(numericCondition("Units", "", "3")) << LookupMode::Replace
+        << Ids{Q, P, R};
+    QTest::newRow("amounts, no maximum")
+        << LookupConditions(numericCondition("Amounts", "1000", "")) << LookupMode::Replace
+        << Ids{Q, R};
+    QTest::newRow("amounts, a 40-digit maximum")
+        << LookupConditions(numericCondition("Amounts", "0", std::string(36, '0') + "1000"))
+        << LookupMode::Replace << Ids{P, S};
+    QTest::newRow("two conditions on one record")
+        << LookupConditions(withSecondList(listCondition("Products", {"Widget"}), "Sales Stages",
+                                           {"Prospect"}))
+        << LookupMode::Replace << Ids{Q, S};
+    QTest::newRow("two conditions met only by different records")
+        << LookupConditions(withSecondList(listCondition("Products", {"Gadget"}), "Types",
+                                           {"<<Empty>>"}))
+        << LookupMode::Replace << Ids{};
+    QTest::newRow("conditions, add") << LookupConditions(listCondition("Products", {"Gadget"}))
+                                     << LookupMode::Add << Ids{P, Q, T};
+    QTest::newRow("conditions, narrow") << LookupConditions(listCondition("Products", {"Gadget"}))
+                                        << LookupMode::Narrow << Ids{Q};
+    QTest::newRow("conditions, narrow to nothing")
+        << LookupConditions(listCondition("Products", {"Widget Pro"})) << LookupMode::Narrow
+        << Ids{};
+}
+
+} // namespace
+
+// `orvalen lookup` as a script runs it, against the user's host, beside the main dialog run on the
+// same host content with the same conditions and mode.
+class TestLookupCommand : public QObject {
+    Q_OBJECT
+
+    Form1Fixture f;
+    // The host the command reaches: the user's own session, on a database of this test.
+    std::optional<TestHost> m_database;
+    // The command's temporary and settings folders, so a test sees what it leaves there.
+    std::optional<QTemporaryDir> m_temporary;
+    std::optional<QTemporaryDir> m_settings;
+    std::optional<QTemporaryDir> m_files;
+
+    void startTheUsersHost(const cmhost::DatabaseContent& content, const Ids& lookup)
+    {
+        m_database.emplace(content);
+        cmhost::Session session;
+        session.quit(); // a host of its own: no view or command of an earlier test
+        session.open(m_database->databaseFile());
+        session.setLookup(lookup);
+    }
+
+    static cmhost::SessionState usersHost() { return cmhost::Session().state(); }
+
+    QProcessEnvironment commandEnvironment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TMPDIR", m_temporary->path());
+        environment.insert("XDG_CONFIG_HOME", m_settings->path());
+        return environment;
+    }
+
+    OrvalenRun runCommand(const QStringList& arguments) const
+    {
+        return runOrvalen(arguments, commandEnvironment());
+    }
+
+    // The arguments for `conditions`: --all, or a conditions file written for them.
+    QStringList lookupArguments(const LookupConditions& conditions, LookupMode mode) const
+    {
+        QStringList arguments{"lookup"};
+        if (conditions) {
+            const QString file = m_files->filePath("conditions.json");
+            writeFile(file.toStdString(), conditionsFileFor(*conditions).toStdString());
+            arguments << "--conditions" << file;
+        } else {
+            arguments << "--all";
+        }
+        return arguments << "--mode" << modeArgument(mode);
+    }
+
+    // The main dialog, run to its end on its own host with the same content and lookup.
+    void runTheDialog(const LookupConditions& conditions, LookupMode mode)
+    {
+        f.start(salesOfFiveContacts(), currentLookup());
+        if (conditions) {
+            f.perform(QStringLiteral("Label1_1"));
+            f.form().setConditionsEditor(
+                [set = *conditions](QWidget*) { conditions::conditionSet() = set; });
+            f.click(QStringLiteral("cmdConditions"));
+        }
+        f.click(QStringLiteral("Label4_%1").arg(int(mode)));
+        f.click(QStringLiteral("cmdOK"));
+    }
+
+    // What the dialog had the host show: its view's contacts, or nothing after the no-records box.
+    Ids dialogContacts() const
+    {
+        const auto state = f.hostState();
+        if (state.views.empty())
+            return f.boxes().size() == 1 && f.boxes()[0].text == NoRecords ? Ids{} : Ids{"?"};
+        return state.views.back().contacts;
+    }
+
+    void verifyNothingLeftBehind() const
+    {
+        QCOMPARE(QDir(m_temporary->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList());
+        QCOMPARE(QDir(m_settings->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList());
+    }
+
+private slots:
+    void init()
+    {
+        f.init();
+        m_temporary.emplace();
+        m_settings.emplace();
+        m_files.emplace();
+    }
+
+    void cleanup()
+    {
+        f.cleanup();
+        m_database.reset();
+        m_temporary.reset();
+        m_settings.reset();
+        m_files.reset();
+    }
+
+    void dryRunFindsWhatTheDialogShows_data() { addLookupRows(); }
+
+    // The contacts the dialog would show, in its order, and the host left as it was.
+    void dryRunFindsWhatTheDialogShows()
+    {
+        QFETCH(LookupConditions, conditions);
+        QFETCH(LookupMode, mode);
+        QFETCH(Ids, expected);
+        runTheDialog(conditions, mode);
+        QCOMPARE(dialogContacts(), expected);
+        startTheUsersHost(salesOfFiveContacts(), currentLookup());
+        const cmhost::SessionState before = usersHost();
+
+        const OrvalenRun run =
+            runCommand(lookupArguments(conditions, mode) << "--dry-run" << "--json");
+
+        QCOMPARE(run.exitCode, expected.empty() ? 3 : 0);
+        QCOMPARE(run.err, expected.empty() ? NoRecords + '\n' : QString());
+        QCOMPARE(run.outLines().size(), 1);
+        const QJsonObject result = QJsonDocument::fromJson(run.out.toUtf8()).object();
+        QCOMPARE(result.keys(), (QStringList{"contacts", "count", "mode", "shown"}));
+        QCOMPARE(idsOf(result["contacts"].toArray()), expected);
+        QCOMPARE(result["count"].toInt(-1), int(expected.size()));
+        QCOMPARE(result["mode"].toString(), modeArgument(mode));
+        QCOMPARE(result["shown"], QJsonValue(false));
+        const cmhost::SessionState after = usersHost();
+        QVERIFY(after.views.empty());
+        QVERIFY(after.commands.empty());
+        QCOMPARE(after.currentLookup, before.currentLookup);
+        verifyNothingLeftBehind();
+    }
+
+    void theHostShowsWhatTheDialogShows_data() { addLookupRows(); }
+
+    // Without --dry-run the user's host ends as the dialog leaves its own: the same view on its
+    // tab, the same command, the same current lookup. The contacts come one a line.
+    void theHostShowsWhatTheDialogShows()
+    {
+        QFETCH(LookupConditions, conditions);
+        QFETCH(LookupMode, mode);
+        QFETCH(Ids, expected);
+        runTheDialog(conditions, mode);
+        const cmhost::SessionState dialog = f.hostState();
+        startTheUsersHost(salesOfFiveContacts(), currentLookup());
+
+        const OrvalenRun run = runCommand(lookupArguments(conditions, mode));
+
+        QCOMPARE(run.exitCode, expected.empty() ? 3 : 0);
+        QCOMPARE(run.err, expected.empty() ? NoRecords + '\n' : QString());
+        QCOMPARE(idsOf(run.outLines()), expected);
+        const cmhost::SessionState command = usersHost();
+        QCOMPARE(command.views.size(), dialog.views.size());
+        for (std::size_t i = 0; i < dialog.views.size(); ++i) {
+            QCOMPARE(command.views[i].type, dialog.views[i].type);
+            QCOMPARE(command.views[i].activeTab, dialog.views[i].activeTab);
+            QCOMPARE(command.views[i].contacts, dialog.views[i].contacts);
+        }
+        QCOMPARE(command.commands, dialog.commands);
+        QCOMPARE(command.currentLookup, dialog.currentLookup);
+        verifyNothingLeftBehind();
+    }
+
+    void theHostHearsTheDialogsCalls_data()
+    {
+        QTest::addColumn<LookupConditions>("conditions");
+        QTest::addColumn<LookupMode>("mode");
+        QTest::addColumn<bool>("dryRun");
+        const LookupConditions all;
+        const LookupConditions twoConditions(
+            withSecondList(listCondition("Products", {"Widget"}), "Sales Stages", {"Prospect"}));
+        QTest::newRow("all contacts") << all << LookupMode::Replace << false;
+        QTest::newRow("two conditions, add") << twoConditions << LookupMode::Add << false;
+        QTest::newRow("all items, narrow")
+            << LookupConditions(listCondition("Products", {"Gadget", "Widget"}, false))
+            << LookupMode::Narrow << false;
+        QTest::newRow("nothing found")
+            << LookupConditions(listCondition("Types", {"Other"})) << LookupMode::Replace << false;
+        QTest::newRow("dry run, add") << twoConditions << LookupMode::Add << true;
+    }
+
+    // The command makes the start's calls and then the dialog's, in their order. Replace needs no
+    // saved lookup, and a dry run makes no view.
+    void theHostHearsTheDialogsCalls()
+    {
+        QFETCH(LookupConditions, conditions);
+        QFETCH(LookupMode, mode);
+        QFETCH(bool, dryRun);
+        runTheDialog(conditions, mode);
+        host::CallLog expected{"HostConnector.createApplication()", "Application.OpenFile(\"\")",
+                               "Application.Views()", "Application.IsDBOpen()"};
+        for (const std::string& call : withSavedLookupNamed(f.calls())) {
+            const bool saves = call.rfind("Application.SaveCurrentLookup(", 0) == 0;
+            const bool shows = call.rfind("Application.Command(", 0) == 0
+                               || call.rfind("ViewCollection.Create(", 0) == 0
+                               || call.rfind("ContactView.", 0) == 0;
+            if ((saves && mode == LookupMode::Replace) || (shows && dryRun))
+                continue;
+            expected.push_back(call);
+        }
+
+        TestHost commandHost(salesOfFiveContacts());
+        commandHost.setLookup(currentLookup());
+        const auto recording = std::make_shared<host::RecordingHost>(commandHost.connector());
+        app::setHostConnector(recording);
+        cli::LookupRequest request;
+        request.allContacts = !conditions;
+        request.mode = mode;
+        request.dryRun = dryRun;
+        if (conditions) {
+            request.conditionsFile = m_files->filePath("conditions.json");
+            writeFile(request.conditionsFile.toStdString(),
+                      conditionsFileFor(*conditions).toStdString());
+        }
+        cli::LookupCommand command(request, {[] {}, [] { return true; }});
+        command.run();
+
+        QCOMPARE(withSavedLookupNamed(recording->calls()), expected);
+    }
+
+    void badConditionsFile_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("problem");
+        const QByteArray one = R"({"field": "Products", "items": ["Widget"]})";
+        const auto withConditions = [](const QByteArray& conditions) {
+            return R"({"version": 1, "conditions": [)" + conditions + "]}";
+        };
+        QTest::newRow("not JSON") << QByteArray("{\n  \"version\": 1,\n  \"conditions\": [}\n")
+                                  << "line 3, column 18: ";
+        QTest::newRow("a NUL character") << QByteArray("{\"version\": 1\0}", 15)
+                                         << "line 1, column 14: a NUL character, which JSON text "
+                                            "cannot hold";
+        QTest::newRow("nested too deep") << withConditions("[[[[[[[[[]]]]]]]]")
+                                         << "conditions[0][0][0][0][0][0][0]: nested deeper than "
+                                            "8 levels";
+        QTest::newRow("not an object") << QByteArray("[1]") << "top level: not an object";
+        QTest::newRow("an unknown field")
+            << QByteArray(R"({"version": 1, "conditions": [)" + one + R"(], "mode": "add"})")
+            << "mode: unknown field";
+        QTest::newRow("a field given twice")
+            << QByteArray(R"({"version": 1, "version": 1, "conditions": [)" + one + "]}")
+            << "version: the field is given twice";
+        QTest::newRow("no version") << QByteArray(R"({"conditions": [)" + one + "]}")
+                                    << "version: missing; this program reads version 1";
+        QTest::newRow("a later version")
+            << QByteArray(R"({"version": 2, "conditions": [)" + one + "]}")
+            << "version: unsupported version 2; this program reads version 1";
+        QTest::newRow("the version as a text")
+            << QByteArray(R"({"version": "1", "conditions": [)" + one + "]}")
+            << R"(version: unsupported version "1"; this program reads version 1)";
+        QTest::newRow("no conditions") << QByteArray(R"({"version": 1})") << "conditions: missing";
+        QTest::newRow("an empty list of conditions")
+            << withConditions("") << "conditions: not a list of one or two conditions";
+        QTest::newRow("three conditions") << withConditions(one + "," + one + "," + one)
+                                          << "conditions: not a list of one or two conditions";
+        QTest::newRow("a condition that is no object")
+            << withConditions("\"Products\"") << "conditions[0]: not an object";
+        QTest::newRow("no field") << withConditions(R"({"items": ["Widget"]})")
+                                  << "conditions[0].field: missing";
+        QTest::newRow("a field name in other letter case")
+            << withConditions(R"({"field": "products", "items": ["Widget"]})")
+            << "conditions[0].field: no field is named \"products\"; the fields are \"Products\", "
+               "\"Types\", \"Competitors\", \"Sales Stages\", \"Forecasted Close Dates\", "
+               "\"Probabilities\", \"Units\", \"Amounts\"";
+        QTest::newRow("a field that is no text") << withConditions(R"({"field": 5})")
+                                                 << "conditions[0].field: not a text: 5";
+        QTest::newRow("no item in the first condition")
+            << withConditions(R"({"field": "Types"})")
+            << "conditions[0].items: You need to choose an item from the list for the 1st "
+               "condition.";
+        QTest::newRow("no item in the second condition")
+            << withConditions(one + R"(, {"field": "Sales Stages", "items": []})")
+            << "conditions[1].items: You need to choose an item from the list for the 2nd "
+               "condition";
+        QTest::newRow("items that are no list")
+            << withConditions(R"({"field": "Products", "items": "Widget"})")
+            << "conditions[0].items: not a list of texts: \"Widget\"";
+        QTest::newRow("an item that is no text")
+            << withConditions(R"({"field": "Products", "items": ["Widget", 7]})")
+            << "conditions[0].items[1]: not a text: 7";
+        QTest::newRow("an empty item")
+            << withConditions(R"({"field": "Products", "items": [""]})")
+            << "conditions[0].items[0]: an empty item; \"<<Empty>>\" stands for an empty value";
+        QTest::newRow("an item given twice")
+            << withConditions(R"({"field": "Products", "items": ["Widget", "Widget"]})")
+            << "conditions[0].items[1]: the item \"Widget\" is given twice";
+        QTest::newRow("an unknown match")
+            << withConditions(R"({"field": "Products", "items": ["A", "B"], "match": "or"})")
+            << "conditions[0].match: neither \"any\" nor \"all\": \"or\"";
+        QTest::newRow("all items in the second condition")
+            << withConditions(one + R"(, {"field": "Types", "items": ["A", "B"], "match": "all"})")
+            << "conditions[1].match: the 2nd condition takes \"any\" only";
+        QTest::newRow("a field of another kind")
+            << withConditions(R"({"field": "Products", "items": ["A"], "from": "2024-01-01"})")
+            << "conditions[0].from: unknown field";
+        QTest::newRow("no to-date")
+            << withConditions(R"({"field": "Forecasted Close Dates", "from": "2024-01-01"})")
+            << "conditions[0].to: missing";
+        QTest::newRow("a day that does not exist")
+            << withConditions(R"({"field": "Forecasted Close Dates", "from": "2024-02-30",
+                                 "to": "2024-03-01"})")
+            << "conditions[0].from: not a date (yyyy-mm-dd): \"2024-02-30\"";
+        QTest::newRow("a date with a time")
+            << withConditions(R"({"field": "Forecasted Close Dates", "from": "2024-02-01",
+                                 "to": "2024-03-01 10:00"})")
+            << "conditions[0].to: not a date (yyyy-mm-dd): \"2024-03-01 10:00\"";
+        QTest::newRow("a negative bound")
+            << withConditions(R"({"field": "Amounts", "min": "0", "max": "-5"})")
+            << "conditions[0].max: not a text of digits 0 to 9: \"-5\"";
+        QTest::newRow("a bound as a number")
+            << withConditions(R"({"field": "Units", "min": 10})")
+            << "conditions[0].min: not a text of digits 0 to 9: 10";
+    }
+
+    // Told before the host is touched: one line that names the file and the place, and exit 2,
+    // here with no host running at all.
+    void badConditionsFile()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, problem);
+        cmhost::Session().quit();
+        const QString file = m_files->filePath("conditions.json");
+        writeFile(file.toStdString(), text.toStdString());
+
+        const OrvalenRun run = runCommand({"lookup", "--conditions", file, "--dry-run"});
+
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.errLines().size(), 1);
+        QVERIFY2(run.err.startsWith(file + ": " + problem), qPrintable(run.err));
+        if (!problem.endsWith(": "))
+            QCOMPARE(run.err, file + ": " + problem + '\n');
+    }
+
+    void missingConditionsFile()
+    {
+        const QString file = m_files->filePath("nothing.json");
+        const OrvalenRun run = runCommand({"lookup", "--conditions", file});
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.err, file + ": cannot be read: No such file or directory\n");
+    }
+
+    void badUsage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("no lookup") << QStringList{"lookup"}
+                                   << "lookup: give --all or --conditions FILE";
+        QTest::newRow("both") << QStringList{"lookup", "--all", "--conditions", "c.json"}
+                              << "lookup: --all and --conditions cannot be given together";
+        QTest::newRow("no file") << QStringList{"lookup", "--conditions"}
+                                 << "lookup: --conditions needs a value";
+        QTest::newRow("an unknown mode") << QStringList{"lookup", "--all", "--mode=merge"}
+                                         << "lookup: unknown mode 'merge' (replace, add or narrow)";
+        QTest::newRow("two modes") << QStringList{"lookup", "--all", "--mode", "add", "--mode",
+                                                  "add"}
+                                   << "lookup: --mode is given twice";
+        QTest::newRow("an unknown option") << QStringList{"lookup", "--all", "--dryrun"}
+                                           << "lookup: unknown option '--dryrun'";
+        QTest::newRow("an argument too many") << QStringList{"lookup", "--all", "now"}
+                                              << "lookup: unexpected argument 'now'";
+        QTest::newRow("an unknown command") << QStringList{"find", "--all"}
+                                            << "unknown command 'find'";
+    }
+
+    void badUsage()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, problem);
+        startTheUsersHost(salesOfFiveContacts(), currentLookup());
+
+        const OrvalenRun run = runCommand(arguments);
+
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.errLines().value(0), "orvalen: " + problem);
+        QVERIFY(run.errLines().value(1).startsWith("Usage: orvalen lookup --all | --conditions"));
+        QVERIFY(usersHost().views.empty());
+    }
+
+    void helpGoesToStandardOutput()
+    {
+        const OrvalenRun run = runCommand({"lookup", "--help"});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QString());
+        QVERIFY(run.out.startsWith("Usage: orvalen lookup --all | --conditions FILE"));
+    }
+
+    void refusedStart_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("another instance runs")
+            << "another instance" << "An instance of this program is already running !";
+        QTest::newRow("no database open")
+            << "no database" << "Please open a database before running Orvalen!";
+    }
+
+    // The dialogs' own refusals, told on standard error; the host is left as it was.
+    void refusedStart()
+    {
+        QFETCH(QString, situation);
+        QFETCH(QString, message);
+        startTheUsersHost(salesOfFiveContacts(), currentLookup());
+        LockHolderProcess running;
+        if (situation == "another instance")
+            QCOMPARE(running.start(), QString("held"));
+        else
+            cmhost::Session().close();
+        const cmhost::SessionState before = usersHost();
+
+        const OrvalenRun run = runCommand({"lookup", "--all", "--mode", "add"});
+
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.err, message + '\n');
+        QVERIFY(usersHost().views.empty());
+        QCOMPARE(usersHost().currentLookup, before.currentLookup);
+        verifyNothingLeftBehind();
+    }
+
+    void faultIsReported_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("the host does not run")
+            << "no host"
+            << "Run-time error '429':\n\nActiveX component can't create object (the host cmhost is "
+               "not running)\n";
+        QTest::newRow("the sales table is gone mid-run") << "no sales table"
+                                                         << "Run-time error '440':\n\n";
+    }
+
+    // The dialogs' fault report, on standard error, and exit 1; the private copy of the current
+    // lookup is gone all the same.
+    void faultIsReported()
+    {
+        QFETCH(QString, situation);
+        QFETCH(QString, report);
+        startTheUsersHost(salesOfFiveContacts(), currentLookup());
+        if (situation == "no host")
+            cmhost::Session().quit();
+        else
+            runSql(m_database->databaseFile(), "DROP TABLE sales");
+
+        const OrvalenRun run = runCommand({"lookup", "--all", "--mode", "add"});
+
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QString());
+        QVERIFY2(run.err.startsWith(report), qPrintable(run.err));
+        QVERIFY(run.err.size() > report.size() || report.endsWith('\n'));
+        verifyNothingLeftBehind();
+    }
+};
+
+ORVALEN_TEST_GUI_MAIN(TestLookupCommand)
+#include "tst_LookupCommand.moc"
