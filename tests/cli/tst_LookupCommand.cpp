@@ -6,6 +6,7 @@
 #include "TestMain.h"
 
 #include "app/HostObjects.h"
+#include "cli/InterruptWatch.h"
 #include "cli/LookupCommand.h"
 #include "host/RecordingHost.h"
 #include "host/cmhost/Session.h"
@@ -15,6 +16,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+
+#include <csignal>
 
 using conditions::LookupMode;
 using host::makeDateTime;
@@ -352,6 +355,38 @@ private slots:
         command.run();
 
         QCOMPARE(withSavedLookupNamed(recording->calls()), expected);
+    }
+
+    // Ctrl+C while the run reads the host: it stops at the next record, shows nothing, releases
+    // the host's objects and removes its copy of the current lookup.
+    void anInterruptStopsTheRun()
+    {
+        TestHost commandHost(salesOfFiveContacts());
+        commandHost.setLookup(currentLookup());
+        const auto recording = std::make_shared<host::RecordingHost>(commandHost.connector());
+        app::setHostConnector(recording);
+        const QByteArray temporaryBefore = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(m_temporary->path()));
+        cli::LookupRequest request;
+        request.allContacts = true;
+        request.mode = LookupMode::Add;
+
+        int status = -1;
+        {
+            cli::InterruptWatch interrupts;
+            std::raise(SIGINT);
+            status = cli::LookupCommand(request, {[] {}, [] { return true; }}).run();
+            QCOMPARE(cli::InterruptWatch::received(), SIGINT);
+        }
+        qputenv("TMPDIR", temporaryBefore);
+
+        QCOMPARE(status, 130);
+        const host::CallLog& calls = recording->calls();
+        QVERIFY(std::find(calls.begin(), calls.end(), "Table.MoveFirst()") != calls.end());
+        QVERIFY(std::find(calls.begin(), calls.end(), "Database.Close()") != calls.end());
+        QVERIFY(commandHost.state().views.empty());
+        QVERIFY(commandHost.state().commands.empty());
+        verifyNothingLeftBehind();
     }
 
     void badConditionsFile_data()
