@@ -4,9 +4,6 @@ namespace cli {
 
 namespace {
 
-// Reading the clock costs more than handling a record of the stand-in host, so the clock is read
-// once per so many records.
-constexpr std::uint32_t RecordsBetweenChecks = 256;
 constexpr auto TimeBetweenUpdates = std::chrono::milliseconds(250);
 
 // Back to the start of the line, and everything of the line after the cursor erased.
@@ -30,17 +27,14 @@ TerminalProgress::~TerminalProgress()
     finish();
 }
 
-void TerminalProgress::passStarted(std::string_view pass)
+void TerminalProgress::passBegins(std::string_view pass)
 {
     m_pass = pass;
-    m_recordsRead = 0;
-    checkIn();
 }
 
 void TerminalProgress::checkIn()
 {
-    m_recordsUntilCheck = RecordsBetweenChecks;
-    m_stopRequested = m_askStop && m_askStop();
+    setStopRequested(m_askStop && m_askStop());
     if (!m_toTerminal)
         return;
     const auto now = Clock::now();
@@ -57,8 +51,8 @@ void TerminalProgress::update()
     std::string line(StartOfLine);
     line += m_pass;
     line += ": ";
-    line += std::to_string(m_recordsRead);
-    line += m_recordsRead == 1 ? " record read" : " records read";
+    line += std::to_string(recordsRead());
+    line += recordsRead() == 1 ? " record read" : " records read";
     line += EraseToEnd;
     m_write(line);
     m_shown = true;

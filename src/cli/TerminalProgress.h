@@ -1,9 +1,8 @@
 #pragma once
 
-#include "conditions/RunMonitor.h"
+#include "conditions/PacedMonitor.h"
 
 #include <chrono>
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -17,7 +16,7 @@ namespace cli {
 //
 // `stopRequested` is asked at every update and at each pass; when it says yes, the run stops at
 // the next record.
-class TerminalProgress : public conditions::RunMonitor {
+class TerminalProgress : public conditions::PacedMonitor {
 public:
     using Writer = std::function<void(std::string_view)>;
 
@@ -28,22 +27,14 @@ public:
     TerminalProgress(const TerminalProgress&) = delete;
     TerminalProgress& operator=(const TerminalProgress&) = delete;
 
-    void passStarted(std::string_view pass) override;
-    bool recordRead() override
-    {
-        ++m_recordsRead;
-        if (--m_recordsUntilCheck == 0)
-            checkIn();
-        return m_stopRequested;
-    }
-
     // Clears the line, if one shows, so that what follows starts on a line of its own.
     void finish();
 
 private:
     using Clock = std::chrono::steady_clock;
 
-    void checkIn();
+    void passBegins(std::string_view pass) override;
+    void checkIn() override;
     void update();
 
     bool m_toTerminal;
@@ -53,10 +44,7 @@ private:
     Clock::time_point m_started = Clock::now();
     Clock::time_point m_lastUpdate;
     std::string m_pass;
-    std::uint64_t m_recordsRead = 0;
-    std::uint32_t m_recordsUntilCheck = 1;
     bool m_shown = false;
-    bool m_stopRequested = false;
 };
 
 } // namespace cli

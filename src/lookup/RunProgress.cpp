@@ -8,9 +8,6 @@ namespace lookup {
 
 namespace {
 
-// Reading the clock costs more than handling a record of the stand-in host, so the clock is read
-// once per so many records.
-constexpr std::uint32_t RecordsBetweenChecks = 256;
 constexpr qint64 MillisecondsBetweenUpdates = 250;
 
 QString progressText(const QString& pass, std::uint64_t recordsRead)
@@ -35,16 +32,13 @@ RunProgress::~RunProgress()
         QApplication::changeOverrideCursor(Qt::WaitCursor);
 }
 
-void RunProgress::passStarted(std::string_view pass)
+void RunProgress::passBegins(std::string_view pass)
 {
     m_pass = QString::fromUtf8(pass.data(), static_cast<qsizetype>(pass.size()));
-    m_recordsRead = 0;
-    checkIn();
 }
 
 void RunProgress::checkIn()
 {
-    m_recordsUntilCheck = RecordsBetweenChecks;
     if (!m_dialog) {
         if (m_sinceStart.elapsed() < m_showAfter.count())
             return;
@@ -74,10 +68,10 @@ void RunProgress::show()
 
 void RunProgress::update()
 {
-    m_dialog->setLabelText(progressText(m_pass, m_recordsRead));
+    m_dialog->setLabelText(progressText(m_pass, recordsRead()));
     m_sinceUpdate.start();
     QApplication::processEvents();
-    m_stopRequested = m_dialog->wasCanceled();
+    setStopRequested(m_dialog->wasCanceled());
 }
 
 } // namespace lookup

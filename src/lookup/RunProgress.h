@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conditions/RunMonitor.h"
+#include "conditions/PacedMonitor.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -19,7 +19,7 @@ namespace lookup {
 // names the pass and counts the records read; it is brought up to date a few times a second, the
 // only moments at which the program handles events during the run, so its Cancel is seen there
 // and stops the run at the next record.
-class RunProgress : public conditions::RunMonitor {
+class RunProgress : public conditions::PacedMonitor {
 public:
     explicit RunProgress(QWidget* owner,
                          std::chrono::milliseconds showAfter = std::chrono::seconds(1));
@@ -28,17 +28,9 @@ public:
     RunProgress(const RunProgress&) = delete;
     RunProgress& operator=(const RunProgress&) = delete;
 
-    void passStarted(std::string_view pass) override;
-    bool recordRead() override
-    {
-        ++m_recordsRead;
-        if (--m_recordsUntilCheck == 0)
-            checkIn();
-        return m_stopRequested;
-    }
-
 private:
-    void checkIn();
+    void passBegins(std::string_view pass) override;
+    void checkIn() override;
     void show();
     void update();
 
@@ -47,9 +39,6 @@ private:
     QElapsedTimer m_sinceStart;
     QElapsedTimer m_sinceUpdate;
     QString m_pass;
-    std::uint64_t m_recordsRead = 0;
-    std::uint32_t m_recordsUntilCheck = 1;
-    bool m_stopRequested = false;
     std::unique_ptr<QProgressDialog> m_dialog;
 };
 

@@ -32,45 +32,6 @@ Ids currentLookup()
     return {T, Q};
 }
 
-ConditionSet listCondition(const std::string& field, std::vector<std::string> items,
-                           bool matchAny)
-{
-    ConditionSet set;
-    set.strCondField[0] = field;
-    set.strCondItems[0] = std::move(items);
-    set.booCondMatchAny[0] = matchAny;
-    return set;
-}
-
-ConditionSet dateCondition(host::LocalDateTime from, host::LocalDateTime to)
-{
-    ConditionSet set;
-    set.strCondField[0] = "Forecasted Close Dates";
-    set.datCondFrom[0] = from;
-    set.datCondTo[0] = to;
-    return set;
-}
-
-ConditionSet numericCondition(const std::string& field, const std::string& min,
-                              const std::string& max)
-{
-    ConditionSet set;
-    set.strCondField[0] = field;
-    set.strCondMin[0] = min;
-    set.strCondMax[0] = max;
-    return set;
-}
-
-ConditionSet withSecondList(ConditionSet set, const std::string& field,
-                            std::vector<std::string> items)
-{
-    set.intApplySecond = 1;
-    set.strCondField[1] = field;
-    set.strCondItems[1] = std::move(items);
-    set.booCondMatchAny[1] = true;
-    return set;
-}
-
 namespace {
 
 QString text(const std::string& value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SampleConditions.h"
 #include "SampleContent.h"
 
 #include "conditions/ConditionSet.h"
@@ -34,15 +35,6 @@ inline const std::string T = "TTTTTT000005";
 cmhost::DatabaseContent salesOfFiveContacts();
 // The lookup current at start in the tests that combine: T and Q (Q before T in the host's order).
 Ids currentLookup();
-
-conditions::ConditionSet listCondition(const std::string& field, std::vector<std::string> items,
-                                       bool matchAny = true);
-conditions::ConditionSet dateCondition(host::LocalDateTime from, host::LocalDateTime to);
-conditions::ConditionSet numericCondition(const std::string& field, const std::string& min,
-                                          const std::string& max);
-// `set` with a second list condition applied.
-conditions::ConditionSet withSecondList(conditions::ConditionSet set, const std::string& field,
-                                        std::vector<std::string> items);
 
 // The conditions file for `set`: its applied conditions with exactly the fields of their kinds.
 QByteArray conditionsFileFor(const conditions::ConditionSet& set);

@@ -170,7 +170,7 @@ class TestLookupCommand : public QObject {
         return environment;
     }
 
-    OrvalenRun runCommand(const QStringList& arguments) const
+    ProgramRun runCommand(const QStringList& arguments) const
     {
         return runOrvalen(arguments, commandEnvironment());
     }
@@ -251,7 +251,7 @@ private slots:
         startTheUsersHost(salesOfFiveContacts(), currentLookup());
         const cmhost::SessionState before = usersHost();
 
-        const OrvalenRun run =
+        const ProgramRun run =
             runCommand(lookupArguments(conditions, mode) << "--dry-run" << "--json");
 
         QCOMPARE(run.exitCode, expected.empty() ? 3 : 0);
@@ -283,7 +283,7 @@ private slots:
         const cmhost::SessionState dialog = f.hostState();
         startTheUsersHost(salesOfFiveContacts(), currentLookup());
 
-        const OrvalenRun run = runCommand(lookupArguments(conditions, mode));
+        const ProgramRun run = runCommand(lookupArguments(conditions, mode));
 
         QCOMPARE(run.exitCode, expected.empty() ? 3 : 0);
         QCOMPARE(run.err, expected.empty() ? NoRecords + '\n' : QString());
@@ -494,7 +494,7 @@ private slots:
         const QString file = m_files->filePath("conditions.json");
         writeFile(file.toStdString(), text.toStdString());
 
-        const OrvalenRun run = runCommand({"lookup", "--conditions", file, "--dry-run"});
+        const ProgramRun run = runCommand({"lookup", "--conditions", file, "--dry-run"});
 
         QCOMPARE(run.exitCode, 2);
         QCOMPARE(run.out, QString());
@@ -507,7 +507,7 @@ private slots:
     void missingConditionsFile()
     {
         const QString file = m_files->filePath("nothing.json");
-        const OrvalenRun run = runCommand({"lookup", "--conditions", file});
+        const ProgramRun run = runCommand({"lookup", "--conditions", file});
         QCOMPARE(run.exitCode, 2);
         QCOMPARE(run.err, file + ": cannot be read: No such file or directory\n");
     }
@@ -541,7 +541,7 @@ private slots:
         QFETCH(QString, problem);
         startTheUsersHost(salesOfFiveContacts(), currentLookup());
 
-        const OrvalenRun run = runCommand(arguments);
+        const ProgramRun run = runCommand(arguments);
 
         QCOMPARE(run.exitCode, 2);
         QCOMPARE(run.out, QString());
@@ -552,7 +552,7 @@ private slots:
 
     void helpGoesToStandardOutput()
     {
-        const OrvalenRun run = runCommand({"lookup", "--help"});
+        const ProgramRun run = runCommand({"lookup", "--help"});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.err, QString());
         QVERIFY(run.out.startsWith("Usage: orvalen lookup --all | --conditions FILE"));
@@ -581,7 +581,7 @@ private slots:
             cmhost::Session().close();
         const cmhost::SessionState before = usersHost();
 
-        const OrvalenRun run = runCommand({"lookup", "--all", "--mode", "add"});
+        const ProgramRun run = runCommand({"lookup", "--all", "--mode", "add"});
 
         QCOMPARE(run.exitCode, 2);
         QCOMPARE(run.out, QString());
@@ -615,7 +615,7 @@ private slots:
         else
             runSql(m_database->databaseFile(), "DROP TABLE sales");
 
-        const OrvalenRun run = runCommand({"lookup", "--all", "--mode", "add"});
+        const ProgramRun run = runCommand({"lookup", "--all", "--mode", "add"});
 
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.out, QString());
