@@ -1,6 +1,7 @@
 #include "conditions/IdString.h"
 
 #include "host/Fault.h"
+#include "host/QuotedText.h"
 
 #include <cstring>
 #include <limits>
@@ -35,8 +36,8 @@ bool IdString::add(std::string_view id)
         return false;
     if (id.size() != IdLength) {
         throw host::Fault(host::Fault::HostCallFailed,
-                          "Not a record ID: \"" + std::string(id) + "\" has "
-                              + std::to_string(id.size()) + " characters, not 12");
+                          "Not a record ID: " + host::quoted(id) + " has " +
+                              std::to_string(id.size()) + " characters, not 12");
     }
     if ((count() + 1) * 4 > m_index.size() * 3)
         growIndex();

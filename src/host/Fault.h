@@ -10,6 +10,7 @@ namespace host {
 class Fault : public std::runtime_error {
 public:
     // The numbers the fault report shows, as the user's run-time would.
+    static constexpr int Overflow = 6;
     static constexpr int TypeMismatch = 13;
     static constexpr int FileAccess = 75;
     static constexpr int HostNotRunning = 429;

@@ -1,5 +1,7 @@
 #include "host/LocalDateTime.h"
 
+#include "host/Fault.h"
+
 #include <charconv>
 #include <cstdio>
 
@@ -32,9 +34,21 @@ LocalDateTime makeDateTime(int year, unsigned month, unsigned day, int hour, int
     return date + hours{hour} + minutes{minute} + seconds{second};
 }
 
+bool isInTextRange(LocalDateTime value)
+{
+    using namespace std::chrono;
+    constexpr local_days first{year{0} / January / 1};
+    constexpr local_days afterLast{year{10000} / January / 1};
+    // Compared in days, so that no conversion of an extreme count of seconds can overflow.
+    const local_days date = floor<days>(value);
+    return date >= first && date < afterLast;
+}
+
 std::string formatDateTime(LocalDateTime value)
 {
     using namespace std::chrono;
+    if (!isInTextRange(value))
+        throw Fault(Fault::Overflow, "Overflow: a date outside the years 0000 to 9999");
     const local_days date = floor<days>(value);
     const year_month_day ymd{date};
     const hh_mm_ss time{value - date};

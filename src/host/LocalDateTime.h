@@ -15,7 +15,12 @@ using LocalDateTime = std::chrono::local_seconds;
 LocalDateTime makeDateTime(int year, unsigned month, unsigned day, int hour = 0, int minute = 0,
                            int second = 0);
 
-// "yyyy-mm-dd" at midnight, "yyyy-mm-dd hh:mm:ss" otherwise.
+// The dates that the text form can show and read back: the years 0000 to 9999. A date read from
+// a file made elsewhere can be anything the storage holds, far outside the calendar's years.
+bool isInTextRange(LocalDateTime value);
+
+// "yyyy-mm-dd" at midnight, "yyyy-mm-dd hh:mm:ss" otherwise. A date outside isInTextRange() is an
+// overflow fault.
 std::string formatDateTime(LocalDateTime value);
 
 // Reads "yyyy-mm-dd", "yyyy-mm-dd hh:mm" or "yyyy-mm-dd hh:mm:ss". Gives nothing for any other

@@ -3,6 +3,7 @@
 #include "host/Fault.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace host {
 
@@ -69,6 +70,8 @@ std::string Value::toText() const
     case Kind::Text:
         return std::get<std::string>(m_value);
     case Kind::Number: {
+        if (!std::isfinite(std::get<double>(m_value)))
+            throw Fault(Fault::Overflow, "Overflow: a number that is not finite");
         char buffer[32];
         const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::get<double>(m_value));
         return std::string(buffer, result.ptr);

@@ -28,7 +28,8 @@ public:
     LocalDateTime date() const;
 
     // The value as the user would read it: "" when empty, the text itself, the shortest decimal
-    // form of a number, a date as formatDateTime writes it.
+    // form of a number, a date as formatDateTime writes it. A number that is no finite figure and a
+    // date outside the years 0000 to 9999 have no such form: an overflow fault.
     std::string toText() const;
 
     // Empty and "" are equal; otherwise kinds and contents must match.

@@ -1,6 +1,7 @@
 #include "host/cmhost/ContactIds.h"
 
 #include "host/Fault.h"
+#include "host/QuotedText.h"
 #include "host/cmhost/SqliteTransaction.h"
 
 #include <algorithm>
@@ -147,11 +148,12 @@ void throwAtFirstUnknownOrRepeated(SqliteConnection& database, const std::vector
     // An unknown ID's repeats come after its first occurrence, so the two never meet at one place.
     if (firstRepeat < firstUnknown) {
         throw host::Fault(host::Fault::HostCallFailed,
-                          "The contact ID \"" + ids[firstRepeat] + "\" occurs twice in the lookup");
+                          "The contact ID " + host::quoted(ids[firstRepeat])
+                              + " occurs twice in the lookup");
     }
     if (firstUnknown != None) {
         throw host::Fault(host::Fault::HostCallFailed,
-                          "Unknown contact ID \"" + ids[firstUnknown] + "\": no such contact in " +
+                          "Unknown contact ID " + host::quoted(ids[firstUnknown]) + ": no such contact in " +
                               database.file().string());
     }
 }
