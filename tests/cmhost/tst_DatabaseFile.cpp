@@ -158,6 +158,31 @@ private slots:
         EXPECT_FAULT_MENTIONING(Fault::HostCallFailed, "schema version 2", DatabaseFile::read(file));
     }
 
+    // A file made elsewhere has no check on the list number: any number it holds is refused
+    // before it picks a list.
+    void readingAListNumberOutOfRangeFails_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::newRow("zero") << "0";
+        QTest::newRow("four") << "4";
+        QTest::newRow("negative") << "-1";
+        QTest::newRow("largest") << "9223372036854775807";
+    }
+
+    void readingAListNumberOutOfRangeFails()
+    {
+        QFETCH(QString, number);
+        TestFolder folder;
+        const auto file = makeDatabase(folder / "db.sqlite");
+        const std::string sql = "PRAGMA ignore_check_constraints = ON; "
+                                "INSERT INTO list_items (list, pos, item) VALUES ("
+                                + number.toStdString() + ", 1, 'Widget')";
+        runSql(file, sql.c_str());
+        EXPECT_FAULT_MENTIONING(Fault::HostCallFailed,
+                                "holds list number " + number.toStdString() + "; the lists are 1 to 3",
+                                DatabaseFile::read(file));
+    }
+
     void readingAMissingFileIsAFileFault()
     {
         TestFolder folder;

@@ -15,12 +15,19 @@ struct ProgramRun {
 };
 
 // Runs `program` with `arguments` in `environment` (this test's own by default) and waits for it.
+// `outputFile` (when given) takes the standard output instead, for example "/dev/full";
+// `folder` (when given) is the program's current folder.
 inline ProgramRun runProgram(const QString& program, const QStringList& arguments,
                              const QProcessEnvironment& environment =
-                                 QProcessEnvironment::systemEnvironment())
+                                 QProcessEnvironment::systemEnvironment(),
+                             const QString& outputFile = {}, const QString& folder = {})
 {
     QProcess process;
     process.setProcessEnvironment(environment);
+    if (!outputFile.isEmpty())
+        process.setStandardOutputFile(outputFile);
+    if (!folder.isEmpty())
+        process.setWorkingDirectory(folder);
     process.start(program, arguments);
     ProgramRun run;
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {

@@ -6,10 +6,13 @@
 #include "StateReport.h"
 
 #include "host/Fault.h"
+#include "host/QuotedText.h"
 #include "host/cmhost/DatabaseFile.h"
 #include "host/cmhost/Session.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -57,11 +60,6 @@ const std::map<std::string, Syntax, std::less<>>& syntaxes()
         {"show", {{}, {"--json"}, 0, 0, "no arguments"}},
     };
     return table;
-}
-
-std::string inQuotes(std::string_view text)
-{
-    return "\"" + std::string(text) + "\"";
 }
 
 std::string plural(std::size_t count, const char* one, const char* many)
@@ -135,7 +133,7 @@ struct CommandLine::Arguments {
         if (error != std::errc() || stop != end || result < minimum || result > maximum)
             throw UsageProblem(std::string(name) + " takes a whole number from "
                                + std::to_string(minimum) + " to " + std::to_string(maximum)
-                               + ", not " + inQuotes(*text));
+                               + ", not " + host::quoted(*text));
         return result;
     }
 
@@ -153,7 +151,7 @@ private:
             return i;
         }
         if (!syntax.valueOptions.count(name))
-            throw UsageProblem(command + " has no option " + inQuotes(word));
+            throw UsageProblem(command + " has no option " + host::quoted(word));
         if (values.count(name))
             throw UsageProblem(name + " is given twice");
         if (equals != std::string::npos) {
@@ -203,6 +201,26 @@ std::string CommandLine::usage()
 
 int CommandLine::run(const std::vector<std::string>& arguments)
 {
+    const int status = runCommand(arguments);
+    return status == Success ? checkOutput() : status;
+}
+
+// A report that did not reach its reader (a full disk, a closed pipe) is no success: whoever reads
+// the output would take a cut-off report for the whole one.
+int CommandLine::checkOutput()
+{
+    errno = 0;
+    m_out.flush();
+    if (m_out)
+        return Success;
+    const int error = errno;
+    m_err << "cmhost: cannot write the output"
+          << (error ? std::string(": ") + std::strerror(error) : std::string()) << "\n";
+    return Failure;
+}
+
+int CommandLine::runCommand(const std::vector<std::string>& arguments)
+{
     for (const auto& word : arguments) {
         if (word == "--")
             break;
@@ -220,7 +238,7 @@ int CommandLine::run(const std::vector<std::string>& arguments)
             return Success;
         }
         if (!syntaxes().count(command))
-            throw UsageProblem("unknown command " + inQuotes(command));
+            throw UsageProblem("unknown command " + host::quoted(command));
         return dispatch(command, Arguments::parse(command, arguments));
     } catch (const UsageProblem& problem) {
         m_err << "cmhost: " << problem.what() << "\nTry 'cmhost --help' for more information.\n";
@@ -306,7 +324,7 @@ int CommandLine::create(const Arguments& arguments)
 
 int CommandLine::open(const Arguments& arguments)
 {
-    const fs::path file = fs::absolute(arguments.operands.front()).lexically_normal();
+    const fs::path file = Session::resolved(arguments.operands.front());
     Session(m_sessionFolder).open(file);
     m_out << "The host is running with " << file.string() << " open.\n";
     return Success;

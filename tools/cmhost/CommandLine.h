@@ -26,6 +26,8 @@ public:
 private:
     struct Arguments;
 
+    int runCommand(const std::vector<std::string>& arguments);
+    int checkOutput();
     int dispatch(const std::string& command, const Arguments& arguments);
     int demo(const Arguments& arguments);
     int create(const Arguments& arguments);

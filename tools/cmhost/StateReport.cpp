@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -49,18 +50,64 @@ std::string plural(std::size_t count, const char* one, const char* many)
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
+constexpr const char* OutOfRange = "out of range";
+
+// Amounts show with their cents up to 10^15, where a double still holds every whole unit; the
+// table has no room for the hundreds of digits of the largest ones.
 std::string amountText(const std::optional<double>& amount)
 {
+    constexpr double Largest = 1e15;
     if (!amount)
         return "-";
-    char buffer[64];
+    if (!(std::fabs(*amount) < Largest))
+        return OutOfRange;
+    char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.2f", *amount);
     return buffer;
 }
 
+std::string dateText(const std::optional<host::LocalDateTime>& date)
+{
+    if (!date)
+        return "-";
+    return host::isInTextRange(*date) ? host::formatDateTime(*date) : OutOfRange;
+}
+
+// A record's text as one piece of a line: control characters (a line break in a name) would
+// break the report's layout, so they show escaped.
+std::string printable(std::string_view text)
+{
+    std::string result;
+    result.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n')
+            result += "\\n";
+        else if (c == '\r')
+            result += "\\r";
+        else if (c == '\t')
+            result += "\\t";
+        else if (byte < 0x20 || byte == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", unsigned(byte));
+            result += escaped;
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+std::string inQuotes(std::string text)
+{
+    text.insert(text.begin(), '"');
+    text += '"';
+    return text;
+}
+
 std::string orDash(const std::optional<std::string>& text)
 {
-    return text && !text->empty() ? *text : "-";
+    return text && !text->empty() ? printable(*text) : "-";
 }
 
 // Where the text report finds the contacts it lists and their sales: it asks only for those.
@@ -154,8 +201,12 @@ public:
             return m_out.str();
         }
         m_out << "The host is running.\n";
+        m_databaseUnreadable = state.databaseError.has_value();
         m_out << "Open database: "
-              << (state.openDatabase ? state.openDatabase->string() : std::string("none")) << "\n";
+              << (state.openDatabase ? printable(state.openDatabase->string()) : std::string("none"))
+              << "\n";
+        if (state.databaseError)
+            m_out << "The open database cannot be read: " << printable(*state.databaseError) << "\n";
         m_out << "Current lookup: " << plural(state.currentLookup.size(), "contact", "contacts")
               << "\n";
         writeCommands(state);
@@ -183,7 +234,8 @@ private:
     {
         m_out << "Newest contact view (" << plural(viewCount, "view", "views")
               << " since the host started): active tab "
-              << (view.activeTab ? "\"" + *view.activeTab + "\"" : std::string("none")) << ", "
+              << (view.activeTab ? inQuotes(printable(*view.activeTab)) : std::string("none"))
+              << ", "
               << plural(view.contacts.size(), "contact", "contacts") << "\n";
         const std::size_t listed = std::min(view.contacts.size(), m_limits.contacts);
         const std::vector<std::string> shown(view.contacts.begin(),
@@ -218,13 +270,15 @@ private:
                       const std::unordered_map<std::string, ContactRecord>& contacts)
     {
         const auto found = contacts.find(id);
-        m_out << "  " << id << "  ";
-        if (found == contacts.end())
+        m_out << "  " << printable(id) << "  ";
+        if (m_databaseUnreadable)
+            m_out << "(the open database cannot be read)";
+        else if (found == contacts.end())
             m_out << "(not in the open database)";
         else if (found->second.company.empty())
-            m_out << found->second.name;
+            m_out << printable(found->second.name);
         else
-            m_out << found->second.name << ", " << found->second.company;
+            m_out << printable(found->second.name) << ", " << printable(found->second.company);
         m_out << "\n";
     }
 
@@ -237,7 +291,7 @@ private:
         std::vector<std::vector<std::string>> rows{{"Product", "Stage", "Amount", "Close date"}};
         for (const SaleRecord& sale : sales.first)
             rows.push_back({orDash(sale.product), orDash(sale.stage), amountText(sale.amount),
-                            sale.close ? host::formatDateTime(*sale.close) : "-"});
+                            dateText(sale.close)});
         writeTable(rows);
         if (sales.total > sales.first.size())
             m_out << "      ... and "
@@ -268,6 +322,7 @@ private:
 
     const ListedDetails* m_details;
     ReportLimits m_limits;
+    bool m_databaseUnreadable = false;
     std::ostringstream m_out;
 };
 
@@ -278,8 +333,10 @@ std::string StateReport::json(const SessionState& state)
     // Written piece by piece: a lookup or a view of a million contacts would otherwise be held a
     // second time, and many times larger, as a JSON tree.
     std::string out = "{\"running\":" + jsonText(state.running) + ",\"open\":" +
-                      (state.openDatabase ? jsonText(state.openDatabase->string()) : "null") +
-                      ",\"current_lookup\":";
+                      (state.openDatabase ? jsonText(state.openDatabase->string()) : "null");
+    if (state.databaseError)
+        out += ",\"open_error\":" + jsonText(*state.databaseError);
+    out += ",\"current_lookup\":";
     appendJsonTexts(out, state.currentLookup);
     out += ",\"views\":[";
     for (std::size_t place = 0; place < state.views.size(); ++place) {
@@ -313,7 +370,7 @@ std::string StateReport::text(const SessionState& state, const DatabaseContent* 
 
 bool StateReport::needsDatabase(const SessionState& state)
 {
-    return state.running && state.openDatabase && newestContactView(state);
+    return state.running && state.openDatabase && !state.databaseError && newestContactView(state);
 }
 
 } // namespace cmhost::cli

@@ -7,6 +7,7 @@
 #include "host/cmhost/TemporaryFile.h"
 
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <string_view>
 #include <system_error>
@@ -228,8 +229,18 @@ void readLists(SqliteConnection& db, DatabaseContent& content)
 {
     auto select = db.prepare("SELECT list, item FROM list_items ORDER BY list, pos");
     std::vector<std::string>* lists[] = {&content.products, &content.types, &content.competitors};
-    while (select.step())
-        lists[select.int64(0) - 1]->emplace_back(select.text(1));
+    constexpr std::int64_t listCount = std::size(lists);
+    while (select.step()) {
+        // The table's check keeps the number in range in the files the host makes; a file made
+        // elsewhere can hold any number.
+        const std::int64_t list = select.int64(0);
+        if (list < 1 || list > listCount) {
+            throw host::Fault(host::Fault::HostCallFailed,
+                              "The database " + db.file().string() + " holds list number " +
+                                  std::to_string(list) + "; the lists are 1 to 3");
+        }
+        lists[list - 1]->emplace_back(select.text(1));
+    }
 }
 
 std::vector<std::pair<std::string, std::string>> readPropertyList(SqliteConnection& db)

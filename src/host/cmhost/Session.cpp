@@ -270,6 +270,20 @@ std::vector<int> readCommands(SqliteConnection& db)
     return commands;
 }
 
+// Checks that the open database can be read, and reads "all contacts" from it when that is the
+// lookup. A database that went missing or was damaged after it was opened leaves the rest of the
+// state readable: the user needs to see which file is open, and why it fails, to close it.
+void readOpenDatabase(const fs::path& database, bool lookupAll, SessionState& state)
+{
+    try {
+        const auto connection = DatabaseSchema::openForReading(database);
+        if (lookupAll)
+            state.currentLookup = ContactIds::all(*connection);
+    } catch (const host::Fault& fault) {
+        state.databaseError = fault.description();
+    }
+}
+
 fs::path environmentFolder(const char* name)
 {
     const char* value = std::getenv(name);
@@ -304,9 +318,20 @@ fs::path Session::file() const
     return m_folder / "session.sqlite";
 }
 
+fs::path Session::resolved(const fs::path& file)
+{
+    std::error_code error;
+    fs::path result = fs::weakly_canonical(fs::absolute(file), error);
+    if (error) {
+        throw host::Fault(host::Fault::FileAccess,
+                          "Cannot open the database (" + file.string() + "): " + error.message());
+    }
+    return result;
+}
+
 void Session::open(const fs::path& database)
 {
-    const fs::path absolute = fs::absolute(database).lexically_normal();
+    const fs::path absolute = resolved(database);
     DatabaseSchema::openForReading(absolute); // a fault here changes nothing
     auto db = connect(m_folder, true);
     SqliteTransaction transaction(*db, SqliteTransaction::Kind::Immediate);
@@ -364,9 +389,9 @@ SessionState Session::state() const
     state.running = host.running;
     state.openDatabase = host.openDatabase;
     if (host.openDatabase) {
-        state.currentLookup = host.lookupAll
-                                  ? ContactIds::all(*DatabaseSchema::openForReading(*host.openDatabase))
-                                  : storedLookup(*db);
+        if (!host.lookupAll)
+            state.currentLookup = storedLookup(*db);
+        readOpenDatabase(*host.openDatabase, host.lookupAll, state);
     }
     state.views = readViews(*db);
     state.commands = readCommands(*db);

@@ -31,6 +31,11 @@ public:
     // The session's SQLite file, "session.sqlite" in the folder.
     std::filesystem::path file() const;
 
+    // `file` as the host names an open database: absolute, with every symlink and ".." resolved
+    // through the file system as the kernel does ("link/../db.sqlite" is the file beside the
+    // link's target, not "./db.sqlite").
+    static std::filesystem::path resolved(const std::filesystem::path& file);
+
     // Starts the host if it is not running and opens `database`; the current lookup becomes
     // "all contacts". Views and commands of a host that was already running are kept. A file that
     // is not a host database is a fault, and nothing changes.

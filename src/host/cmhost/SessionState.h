@@ -17,6 +17,8 @@ struct ViewState {
 struct SessionState {
     bool running = false;
     std::optional<std::filesystem::path> openDatabase; // absolute path; nothing when none is open
+    // Why the open database cannot be read (it went missing or was damaged); nothing when it can.
+    std::optional<std::string> databaseError;
     // The contacts the current lookup shows, in its order ("all contacts" is expanded in table order).
     std::vector<std::string> currentLookup;
     std::vector<ViewState> views; // every view since the host started, oldest first

@@ -54,10 +54,28 @@ void throwSqliteFault(int resultCode, const std::string& message, const std::fil
                       description);
 }
 
+namespace {
+
+// Opening a FIFO waits for a writer that never comes, and a device is no database either: only a
+// regular file (or none yet) goes on to SQLite.
+void refuseAllButRegularFiles(const std::filesystem::path& file, const std::filesystem::path& shownAs)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_type type = fs::status(file, error).type();
+    if (type == fs::file_type::regular || type == fs::file_type::not_found || error)
+        return;
+    throw host::Fault(host::Fault::FileAccess,
+                      "Cannot open the database (" + shownAs.string() + "): not a regular file");
+}
+
+} // namespace
+
 SqliteConnection::SqliteConnection(const std::filesystem::path& file, Mode mode,
                                    const std::filesystem::path& shownAs)
     : m_file(shownAs.empty() ? file : shownAs)
 {
+    refuseAllButRegularFiles(file, m_file);
     const int rc = sqlite3_open_v2(file.string().c_str(), &m_db, openFlags(mode), nullptr);
     if (rc != SQLITE_OK) {
         const std::string message = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);

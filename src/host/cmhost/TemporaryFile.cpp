@@ -29,10 +29,9 @@ TemporaryFile::TemporaryFile(const std::filesystem::path& target)
 {
     const auto folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = target.filename().string();
-        name.insert(0, 1, '.');
-        name.append(".tmp-").append(randomSuffix());
-        m_path = folder / name;
+        // A name of its own rather than one made from the target's: any name the file system
+        // takes for the target must work, and a longer one might not be taken.
+        m_path = folder / (".cmhost-" + randomSuffix() + ".tmp");
         // "x": exclusive creation, which also refuses a symlink standing at the name.
         m_stream = std::fopen(m_path.string().c_str(), "wbx");
         if (m_stream)

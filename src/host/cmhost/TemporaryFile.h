@@ -6,7 +6,7 @@
 
 namespace cmhost {
 
-// A new file beside `target`, created exclusively under a name nobody else uses (so no symlink or
+// A new file beside `target`, created exclusively under a short name nobody else uses (so no symlink or
 // file standing there is ever written through), removed again unless replace() moved it. Faults
 // are 75 (file access).
 class TemporaryFile {
