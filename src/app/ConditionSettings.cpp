@@ -2,6 +2,9 @@
 
 #include "host/Fault.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <stdexcept>
@@ -30,10 +33,60 @@ void throwOnStoreError(const QSettings& settings, const char* what)
     }
 }
 
+[[noreturn]] void throwAccessFault(const QString& what)
+{
+    throw host::Fault(host::Fault::FileAccess,
+                      "Path/File access error: " + QDir::toNativeSeparators(what).toStdString());
+}
+
+// The first free name beside `file` for its unreadable content: an earlier copy is never
+// overwritten.
+QString asideName(const QString& file)
+{
+    QString aside = file + QStringLiteral(".unreadable");
+    for (int number = 2; QFileInfo(aside).exists() || QFileInfo(aside).isSymLink(); ++number)
+        aside = file + QStringLiteral(".unreadable-%1").arg(number);
+    return aside;
+}
+
+// A settings file that cannot be parsed is no reason to lose it, nor to fail the run: its content
+// is kept aside, unchanged, and the file starts again empty, so that the settings start from the
+// defaults. The file is emptied in place rather than replaced, so that a settings file that is a
+// link to one kept elsewhere stays that link.
+void keepUnreadableFileAside(const QString& file)
+{
+    const QString target = QFileInfo(file).canonicalFilePath();
+    if (target.isEmpty())
+        return; // gone meanwhile: nothing to keep
+    const QString aside = asideName(target);
+    if (!QFile::copy(target, aside))
+        throwAccessFault(QStringLiteral("cannot keep the unreadable settings file %1 as %2")
+                             .arg(target, aside));
+    QFile emptied(target);
+    if (!emptied.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throwAccessFault(QStringLiteral("cannot empty the unreadable settings file %1").arg(target));
+}
+
+void keepUnreadableSettingsAside()
+{
+    QString file;
+    {
+        const QSettings settings(ProgramName, ProgramName);
+        // The store parses a part of the file only when it is needed, at the latest when it
+        // writes the file again (and then drops what it could not parse): ask for every key now.
+        settings.allKeys();
+        if (settings.status() != QSettings::FormatError)
+            return;
+        file = settings.fileName();
+    }
+    keepUnreadableFileAside(file);
+}
+
 } // namespace
 
 void storeFieldNames(const conditions::ConditionSet& set)
 {
+    keepUnreadableSettingsAside();
     QSettings settings(ProgramName, ProgramName);
     settings.beginGroup(Group);
     settings.setValue(keyOf(0), QString::fromStdString(set.strCondField[0]));
@@ -49,6 +102,9 @@ std::string readFieldName(std::size_t slot)
 {
     const QString key = keyOf(slot);
     QSettings settings(ProgramName, ProgramName);
+    // Unreadable settings read as the defaults; storing keeps the file aside.
+    if (settings.status() == QSettings::FormatError)
+        return {};
     throwOnStoreError(settings, "read");
     settings.beginGroup(Group);
     return settings.value(key, QString()).toString().toStdString();

@@ -12,10 +12,11 @@ namespace app {
 namespace ConditionSettings {
 
 // "Cond0" always, also when empty; "Cond1" only when the second field name is not empty.
-// A store that cannot be written is fault 75.
+// A store that cannot be written is fault 75. A settings file that cannot be parsed is first kept
+// aside as "<file>.unreadable" (or "-2", "-3", ... when that name is taken) and started afresh.
 void storeFieldNames(const conditions::ConditionSet& set);
 
-// "Cond0" or "Cond1"; "" when the key is missing.
+// "Cond0" or "Cond1"; "" when the key is missing or the settings file cannot be parsed.
 std::string readFieldName(std::size_t slot);
 
 } // namespace ConditionSettings

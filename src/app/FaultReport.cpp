@@ -40,6 +40,9 @@ void reportFault(const host::Fault& fault)
 {
     const QString text = faultText(fault);
     writeToStandardError(text);
+    // The box runs an event loop of its own: input queued before the fault must reach no handler
+    // of a program that is ending.
+    ProgramEnd::announce(1);
     if (canShowWindows())
         MessageBoxes::show({text, QStringLiteral("Orvalen"), QMessageBox::Critical, QMessageBox::Ok});
     ProgramEnd::end(1);

@@ -34,6 +34,12 @@ void ProgramEnd::end(int status)
         hideWindowsAndLeaveLoop(*g_status);
 }
 
+void ProgramEnd::announce(int status)
+{
+    if (!g_status)
+        g_status = status;
+}
+
 std::optional<int> ProgramEnd::status()
 {
     return g_status;

@@ -13,6 +13,9 @@ public:
     using Handler = std::function<void(int status)>;
 
     static void end(int status = 0);
+    // Records the status of an end that is certain but waits for a last message box: from now on
+    // the program counts as ended, so no handler runs inside the box's event loop. end() follows.
+    static void announce(int status);
 
     // The status of the first end() since the last reset; nothing while the program lives.
     static std::optional<int> status();

@@ -11,6 +11,7 @@
 #include "TestMain.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -158,6 +159,23 @@ private slots:
         QCOMPARE(endings(), QList<int>{1});
     }
 
+    // The fault box runs an event loop of its own: while it shows, the program counts as ended
+    // and no handler runs, so nothing acts on a program that is going.
+    void faultBoxShowsWithTheProgramEnding()
+    {
+        std::optional<bool> endedAtTheBox;
+        bool handlerRan = false;
+        m_program->setBoxNote([&] {
+            endedAtTheBox = ProgramEnd::ended();
+            guarded([&handlerRan] { handlerRan = true; })();
+        });
+        reportFault(host::Fault(host::Fault::HostCallFailed, "The host refused"));
+        QCOMPARE(endedAtTheBox, std::optional<bool>(true));
+        QVERIFY(!handlerRan);
+        QCOMPARE(boxes().size(), 1);
+        QCOMPARE(endings(), QList<int>{1});
+    }
+
     void guardedHandlerReportsWhateverItThrows()
     {
         guarded([] { throw 42; })();
@@ -271,6 +289,75 @@ private slots:
         set.strCondField = {"Types", ""};
         ConditionSettings::storeFieldNames(set);
         QCOMPARE(ConditionSettings::readFieldName(0), std::string("Types"));
+    }
+
+    // A settings file as the user or a damaged disk left it, found at the start: the run ends as
+    // it would have, the new values are stored, and nothing of the old file is lost.
+    void settingsFileAsFound_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("keptAside"); // the names of the unreadable copies
+        QTest::newRow("not an ini file") << "file" << QByteArray("this is not an ini file")
+                                         << QStringList{"Orvalen.conf.unreadable"};
+        QTest::newRow("an earlier copy already aside")
+            << "earlier copy" << QByteArray("this is not an ini file")
+            << QStringList{"Orvalen.conf.unreadable", "Orvalen.conf.unreadable-2"};
+        QTest::newRow("a link to an unreadable file kept elsewhere")
+            << "link" << QByteArray("this is not an ini file")
+            << QStringList{"real.conf.unreadable"};
+        QTest::newRow("readable, with a group of another program part")
+            << "file" << QByteArray("[Other]\nkept=yes\n") << QStringList{};
+    }
+
+    void settingsFileAsFound()
+    {
+        QFETCH(QString, layout);
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, keptAside);
+        QDir(testEnvironment().root() + "/kept").removeRecursively();
+        QVERIFY(QDir().mkpath(settingsFolder()));
+        QVERIFY(QDir().mkpath(testEnvironment().root() + "/kept"));
+        const QString link = settingsFolder() + "/Orvalen.conf";
+        const QString real =
+            layout == "link" ? testEnvironment().root() + "/kept/real.conf" : link;
+        const QString folder = QFileInfo(real).absolutePath();
+        if (layout == "link")
+            QVERIFY(QFile::link(real, link));
+        auto write = [](const QString& path, const QByteArray& bytes) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        };
+        QVERIFY(write(real, content));
+        if (layout == "earlier copy")
+            QVERIFY(write(real + ".unreadable", "older"));
+
+        QCOMPARE(ConditionSettings::readFieldName(0), std::string());
+        conditions::ConditionSet set;
+        set.strCondField = {"Units", "Types"};
+        ConditionSettings::storeFieldNames(set);
+        QVERIFY(endings().empty() && boxes().empty());
+        QCOMPARE(ConditionSettings::readFieldName(0), std::string("Units"));
+        QCOMPARE(ConditionSettings::readFieldName(1), std::string("Types"));
+
+        QCOMPARE(QFileInfo(link).isSymLink(), layout == "link");
+        QSettings stored(real, QSettings::IniFormat);
+        QCOMPARE(stored.value("Settings/Cond0").toString(), QString("Units"));
+        const QStringList aside =
+            QDir(folder).entryList({QFileInfo(real).fileName() + ".unreadable*"}, QDir::Files);
+        QCOMPARE(aside, keptAside);
+        if (!keptAside.isEmpty()) {
+            QFile copy(folder + "/" + keptAside.last());
+            QVERIFY(copy.open(QIODevice::ReadOnly));
+            QCOMPARE(copy.readAll(), content);
+        } else {
+            QCOMPARE(stored.value("Other/kept").toString(), QString("yes"));
+        }
+        if (layout == "earlier copy") {
+            QFile earlier(real + ".unreadable");
+            QVERIFY(earlier.open(QIODevice::ReadOnly));
+            QCOMPARE(earlier.readAll(), QByteArray("older"));
+        }
     }
 
     void savedLookupFileInTheUsersDataFolder()
