@@ -2,9 +2,12 @@
 
 #include "host/Fault.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <cstdlib>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -69,6 +72,10 @@ QString privateFolderIn(const QString& tempFolder)
     return folder;
 }
 
+// How long a lock file may stay without a readable owner because its instance is still writing
+// it: QLockFile creates the file and then writes the owner into it.
+constexpr qint64 WritingMomentMilliseconds = 3000;
+
 QString lockFailure(QLockFile::LockError error)
 {
     switch (error) {
@@ -113,12 +120,44 @@ bool SingleInstance::acquire()
         // a live instance keeps its lock however long it runs.
         m_lock->setStaleLockTime(0);
     }
+    if (tryLock())
+        return true;
+    if (!removeLockOfNoOwner())
+        return false;
+    return tryLock();
+}
+
+bool SingleInstance::tryLock()
+{
     if (m_lock->tryLock(0))
         return true;
     if (m_lock->error() == QLockFile::LockFailedError)
         return false;
     throwAccessFault(QStringLiteral("cannot lock %1: %2")
                          .arg(m_lock->fileName(), lockFailure(m_lock->error())));
+}
+
+// QLockFile takes over the lock of a process that is gone, but one that names no process at all
+// (empty, damaged, cut short by a full disk) it would keep for ever, and every start would say
+// that another instance runs. Such a lock is removed once it is older than the moment its own
+// instance may still be writing it. Anything but a regular file there is no lock of ours.
+bool SingleInstance::removeLockOfNoOwner()
+{
+    const QString path = m_lock->fileName();
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isFile())
+        throwAccessFault(QStringLiteral("the lock %1 is not a regular file").arg(path));
+    qint64 owner = 0;
+    QString hostName;
+    QString application;
+    if (m_lock->getLockInfo(&owner, &hostName, &application))
+        return false; // a live instance's: QLockFile has taken over a dead one's already
+    const qint64 age = info.lastModified().msecsTo(QDateTime::currentDateTime());
+    if (std::abs(age) < WritingMomentMilliseconds)
+        return false;
+    if (!m_lock->removeStaleLockFile())
+        throwAccessFault(QStringLiteral("cannot remove the unreadable lock %1").arg(path));
+    return true;
 }
 
 } // namespace startup

@@ -4,7 +4,9 @@
 #include "LockHolderProcess.h"
 #include "TestMain.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QScopeGuard>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,6 +67,58 @@ private slots:
         QVERIFY(QFile::exists(lockFile()));
         SingleInstance instance;
         QVERIFY(instance.acquire());
+    }
+
+    // What a crash, a full disk or a careless hand can leave at the lock's place, found by the
+    // next start: a lock that names no live process is taken over once it is older than the moment
+    // an instance needs to write it; what is no lock file at all is a fault naming it.
+    void leftoverAtTheLocksPlace_data()
+    {
+        QTest::addColumn<QString>("leftover");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("ageSeconds");
+        QTest::addColumn<QString>("outcome"); // "taken", "refused" or the fault's text
+        QTest::newRow("empty") << "file" << QByteArray() << 60 << "taken";
+        QTest::newRow("random bytes") << "file" << QByteArray("\x93\x01\xfe garbage\n\n") << 60
+                                      << "taken";
+        QTest::newRow("no process number") << "file" << QByteArray("none\nOrvalen\nhost\n") << 60
+                                           << "taken";
+        QTest::newRow("empty, just being written") << "file" << QByteArray() << 0 << "refused";
+        QTest::newRow("a folder") << "folder" << QByteArray() << 60
+                                  << "the lock " + lockFile() + " is not a regular file";
+        QTest::newRow("a symbolic link") << "link" << QByteArray() << 60
+                                         << "the lock " + lockFile() + " is not a regular file";
+    }
+
+    void leftoverAtTheLocksPlace()
+    {
+        QFETCH(QString, leftover);
+        QFETCH(QByteArray, content);
+        QFETCH(int, ageSeconds);
+        QFETCH(QString, outcome);
+        if (leftover == "folder") {
+            QVERIFY(QDir().mkdir(lockFile()));
+        } else if (leftover == "link") {
+            QVERIFY(QFile::link(place("file"), lockFile()));
+        } else {
+            QFile file(lockFile());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(content), content.size());
+            QVERIFY(file.flush()); // a write at the close would make the file new again
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds),
+                                     QFileDevice::FileModificationTime));
+        }
+        const auto cleanUp = qScopeGuard([this] {
+            QFile::remove(lockFile());
+            QDir().rmdir(lockFile());
+        });
+        SingleInstance instance;
+        if (outcome == "taken" || outcome == "refused") {
+            QCOMPARE(instance.acquire(), outcome == "taken");
+            return;
+        }
+        EXPECT_FAULT_MENTIONING(host::Fault::FileAccess, outcome.toStdString(), instance.acquire());
+        QVERIFY(QFileInfo::exists(lockFile())); // nothing of the user's is removed
     }
 
     void lockIsHeldForTheInstancesLife()
