@@ -1,6 +1,7 @@
 #include "app/FaultReport.h"
 #include "app/HostObjects.h"
 #include "app/ProgramEnd.h"
+#include "app/UserFolders.h"
 #include "app/Version.h"
 #include "cli/CommandLine.h"
 #include "host/cmhost/CmHostConnector.h"
@@ -23,9 +24,11 @@ void nameTheProgram()
                                                 .arg(app::VersionPatch));
 }
 
-// The host is reached through its session in the user's data folder; a fault when there is none.
+// The host is reached through its session in the user's data folder; a fault when there is none,
+// or when a folder of the user's cannot be named.
 void connectToTheHost()
 {
+    app::UserFolders::checkNames();
     app::setHostConnector(
         std::make_shared<cmhost::CmHostConnector>(cmhost::Session::defaultFolder()));
 }

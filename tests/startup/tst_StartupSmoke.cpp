@@ -4,6 +4,7 @@
 #include "TestHost.h"
 #include "TestMain.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 
@@ -87,6 +88,13 @@ private slots:
         QTest::newRow("no folder to find the host in")
             << "no data folder" << 1 << "[Orvalen]\nRun-time error '75':\n\n"
             << "Run-time error '75':\n\n";
+        // A byte that is no UTF-8 in the folder's name: never mapped to another folder.
+        QTest::newRow("data folder name not valid in the encoding")
+            << "XDG_DATA_HOME" << 1 << "[Orvalen]\nRun-time error '75':\n\n"
+            << "Run-time error '75':\n\nPath/File access error: the folder name";
+        QTest::newRow("settings folder name not valid in the encoding")
+            << "XDG_CONFIG_HOME" << 1 << "[Orvalen]\nRun-time error '75':\n\n"
+            << "Run-time error '75':\n\nPath/File access error: the folder name";
     }
 
     void startEndsBeforeTheDialog()
@@ -115,7 +123,13 @@ private slots:
 
         QProcess orvalen;
         orvalen.setProcessEnvironment(environment);
-        orvalen.start(QStringLiteral(ORVALEN_PROGRAM), {});
+        if (situation.startsWith("XDG_")) {
+            // The environment takes only text; the shell adds the byte to the folder's name.
+            const QString withByte = situation + "=\"$" + situation + "/a$(printf '\\377')b\"";
+            orvalen.start("sh", {"-c", withByte + " exec \"$0\"", QStringLiteral(ORVALEN_PROGRAM)});
+        } else {
+            orvalen.start(QStringLiteral(ORVALEN_PROGRAM), {});
+        }
         QVERIFY(orvalen.waitForFinished(60000));
         const QString shown = QString::fromLocal8Bit(orvalen.readAllStandardOutput());
         const QString errors = QString::fromLocal8Bit(orvalen.readAllStandardError());
@@ -131,7 +145,11 @@ private slots:
             const QString report = shown.mid(shown.indexOf('\n') + 1);
             QVERIFY2(report.size() > fault.size() + 1, qPrintable(report));
             QVERIFY2(errors.contains(report), qPrintable(errors));
+            QVERIFY2(report.startsWith(fault), qPrintable(report));
         }
+        // Neither the folder named nor one of another name was made for it.
+        for (const QString& home : {dataHome.path(), testEnvironment().configHome()})
+            QVERIFY(QDir(home).entryList({"a*b"}, QDir::AllEntries | QDir::System).isEmpty());
         // No start that ends here leaves a setting or a saved lookup behind.
         QVERIFY(!QFile::exists(testEnvironment().configHome() + "/Orvalen"));
         QVERIFY(!QFile::exists(dataHome.path() + "/Orvalen/~currentLU.lku"));
