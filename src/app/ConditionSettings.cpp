@@ -64,7 +64,8 @@ void keepUnreadableFileAside(const QString& file)
                              .arg(target, aside));
     QFile emptied(target);
     if (!emptied.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throwAccessFault(QStringLiteral("cannot empty the unreadable settings file %1").arg(target));
+        throwAccessFault(
+            QStringLiteral("cannot empty the unreadable settings file %1").arg(target));
 }
 
 void keepUnreadableSettingsAside()

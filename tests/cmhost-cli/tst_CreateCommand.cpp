@@ -154,32 +154,46 @@ private slots:
         auto contactWith = [](const QByteArray& fields) {
             return R"({"contacts": [{"id": "C00000000001", )" + fields + "}]}";
         };
-        row("name nested 80,000 deep", contactWith(R"("name": )" + deep), "contacts[0].name[0][0][0][0][0]: nested deeper than 8 levels");
-        row("id nested 80,000 deep", R"({"contacts": [{"id": )" + deep + R"(, "name": "Ann"}]})", "contacts[0].id[0][0][0][0][0]: nested deeper than 8 levels");
-        row("close nested 80,000 deep", oneSale(R"("close": )" + deep), "sales[0].close[0][0][0][0][0]: nested deeper than 8 levels");
-        row("list item nested 80,000 deep", R"({"lists": {"products": ["Widget", )" + deep + "]}}", "lists.products[1][0][0][0][0][0]: nested deeper than 8 levels");
-        row("name nested within the limit", contactWith(R"("name": )" + nestedFive), "contacts[0].name: not a string: " + QString(nestedFive));
+        row("name nested 80,000 deep", contactWith(R"("name": )" + deep),
+            "contacts[0].name[0][0][0][0][0]: nested deeper than 8 levels");
+        row("id nested 80,000 deep", R"({"contacts": [{"id": )" + deep + R"(, "name": "Ann"}]})",
+            "contacts[0].id[0][0][0][0][0]: nested deeper than 8 levels");
+        row("close nested 80,000 deep", oneSale(R"("close": )" + deep),
+            "sales[0].close[0][0][0][0][0]: nested deeper than 8 levels");
+        row("list item nested 80,000 deep", R"({"lists": {"products": ["Widget", )" + deep + "]}}",
+            "lists.products[1][0][0][0][0][0]: nested deeper than 8 levels");
+        row("name nested within the limit", contactWith(R"("name": )" + nestedFive),
+            "contacts[0].name: not a string: " + QString(nestedFive));
         const QByteArray ones = "[1" + QByteArray(",1").repeated(49999) + "]";
-        row("name a long array", contactWith(R"("name": )" + ones), "contacts[0].name: not a string: [" + QString("1,").repeated(39) + "1..."
-                   + " (100001 characters)");
-        row("contact a megabyte long", "{\"sales\": [{\"id\": \"S00000000001\", \"contact\": \"" + megabyte + "\"}]}", "sales[0].contact: no such contact \"" + QString(79, 'A')
-                   + "... (1048578 characters)");
-        row("field name a megabyte long", contactWith("\"name\": \"Ann\", \"" + megabyte + "\": 1"), "contacts[0]." + QString(80, 'A') + "... (1048576 characters): unknown field");
-        row("name given twice", contactWith(R"("name": "Ann", "name": "Bob")"), "contacts[0].name: the field is given twice");
+        row("name a long array", contactWith(R"("name": )" + ones),
+            "contacts[0].name: not a string: [" + QString("1,").repeated(39) + "1..."
+                + " (100001 characters)");
+        row("contact a megabyte long",
+            "{\"sales\": [{\"id\": \"S00000000001\", \"contact\": \"" + megabyte + "\"}]}",
+            "sales[0].contact: no such contact \"" + QString(79, 'A') + "... (1048578 characters)");
+        row("field name a megabyte long", contactWith("\"name\": \"Ann\", \"" + megabyte + "\": 1"),
+            "contacts[0]." + QString(80, 'A') + "... (1048576 characters): unknown field");
+        row("name given twice", contactWith(R"("name": "Ann", "name": "Bob")"),
+            "contacts[0].name: the field is given twice");
         row("sales given twice", R"({"contacts": [{"id": "C00000000001", "name": "Ann"}],
                   "sales": [{"id": "S00000000001", "contact": "C00000000001"}],
-                  "sales": []})", "sales: the field is given twice");
-        const QByteArray nulAfterData = "{\"contacts\": []}\n" + QByteArray(1, '\0') + "{\"sales\": 5}";
-        row("NUL byte after the data", nulAfterData, "line 2, column 1: a NUL character, which JSON text cannot hold");
+                  "sales": []})",
+            "sales: the field is given twice");
+        const QByteArray nulAfterData
+            = "{\"contacts\": []}\n" + QByteArray(1, '\0') + "{\"sales\": 5}";
+        row("NUL byte after the data", nulAfterData,
+            "line 2, column 1: a NUL character, which JSON text cannot hold");
         const QByteArray nulInName = contactWith("\"name\": \"Ann" + QByteArray(1, '\0') + "Lee\"");
-        row("NUL byte within a name", nulInName, QString("line 1, column %1: a NUL character, which JSON text cannot hold")
-                   .arg(nulInName.indexOf('\0') + 1));
+        row("NUL byte within a name", nulInName,
+            QString("line 1, column %1: a NUL character, which JSON text cannot hold")
+                .arg(nulInName.indexOf('\0') + 1));
         const QByteArray controlInLongName = contactWith("\"name\": \"" + megabyte + "\x01\"");
-        row("syntax error in a megabyte string", controlInLongName, QString("line 1, column %1: syntax error while parsing value - invalid string: "
-                       "control character U+0001 (SOH) must be escaped to \\u0001; last read: "
-                       "'\"%2... (1048585 characters)'")
-                   .arg(controlInLongName.indexOf('\x01') + 1)
-                   .arg(QString(79, 'A')));
+        row("syntax error in a megabyte string", controlInLongName,
+            QString("line 1, column %1: syntax error while parsing value - invalid string: "
+                    "control character U+0001 (SOH) must be escaped to \\u0001; last read: "
+                    "'\"%2... (1048585 characters)'")
+                .arg(controlInLongName.indexOf('\x01') + 1)
+                .arg(QString(79, 'A')));
     }
 
     void refusesHostileData()

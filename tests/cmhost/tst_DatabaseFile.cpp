@@ -178,9 +178,9 @@ private slots:
                                 "INSERT INTO list_items (list, pos, item) VALUES ("
                                 + number.toStdString() + ", 1, 'Widget')";
         runSql(file, sql.c_str());
-        EXPECT_FAULT_MENTIONING(Fault::HostCallFailed,
-                                "holds list number " + number.toStdString() + "; the lists are 1 to 3",
-                                DatabaseFile::read(file));
+        const std::string expected =
+            "holds list number " + number.toStdString() + "; the lists are 1 to 3";
+        EXPECT_FAULT_MENTIONING(Fault::HostCallFailed, expected, DatabaseFile::read(file));
     }
 
     void readingAMissingFileIsAFileFault()

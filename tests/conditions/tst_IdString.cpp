@@ -118,13 +118,22 @@ private slots:
     void idOfAnotherLengthIsAFault_data()
     {
         QTest::addColumn<QString>("id");
-        QTest::newRow("shorter") << "PPPPPP00001";
-        QTest::newRow("longer") << "PPPPPP0000011";
+        QTest::addColumn<QString>("description");
+        QTest::newRow("shorter") << "PPPPPP00001"
+                                 << "Not a record ID: \"PPPPPP00001\" has 11 characters, not 12";
+        QTest::newRow("longer") << "PPPPPP0000011"
+                                << "Not a record ID: \"PPPPPP0000011\" has 13 characters, not 12";
+        // A record's text of any length: the fault's box quotes only the start of it.
+        QTest::newRow("a megabyte") << QString(1 << 20, 'C')
+                                    << "Not a record ID: \"" + QString(80, 'C')
+                                           + "...\" (1048576 characters) has 1048576 characters, "
+                                             "not 12";
     }
 
     void idOfAnotherLengthIsAFault()
     {
         QFETCH(QString, id);
+        QFETCH(QString, description);
         IdString ids;
         ids.add("QQQQQQ000002");
         try {
@@ -132,6 +141,7 @@ private slots:
             QFAIL("no fault");
         } catch (const host::Fault& fault) {
             QCOMPARE(fault.number(), host::Fault::HostCallFailed);
+            QCOMPARE(QString::fromStdString(fault.description()), description);
         }
         QCOMPARE(ids.text(), std::string("QQQQQQ000002"));
     }

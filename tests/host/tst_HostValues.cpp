@@ -43,7 +43,8 @@ private slots:
             umlauts += "\xc3\xa4";
         QTest::newRow("multi-byte characters")
             << umlauts << "\"" + umlauts.left(160) + "...\" (100 characters)";
-        QTest::newRow("80 multi-byte characters") << umlauts.left(160) << "\"" + umlauts.left(160) + "\"";
+        QTest::newRow("80 multi-byte characters")
+            << umlauts.left(160) << "\"" + umlauts.left(160) + "\"";
     }
 
     void quotesAtMostAShortPiece()

@@ -55,8 +55,9 @@ std::string withShortToken(const std::string& description)
     const auto tokenEnd = description.rfind('\'');
     if (tokenEnd == std::string::npos || tokenEnd < tokenStart)
         return description;
-    return description.substr(0, tokenStart)
-           + host::shortened(std::string_view(description).substr(tokenStart, tokenEnd - tokenStart))
+    const std::string_view token =
+        std::string_view(description).substr(tokenStart, tokenEnd - tokenStart);
+    return description.substr(0, tokenStart) + host::shortened(token)
            + description.substr(tokenEnd);
 }
 

@@ -202,11 +202,12 @@ public:
         }
         m_out << "The host is running.\n";
         m_databaseUnreadable = state.databaseError.has_value();
-        m_out << "Open database: "
-              << (state.openDatabase ? printable(state.openDatabase->string()) : std::string("none"))
-              << "\n";
+        const std::string open =
+            state.openDatabase ? printable(state.openDatabase->string()) : std::string("none");
+        m_out << "Open database: " << open << "\n";
         if (state.databaseError)
-            m_out << "The open database cannot be read: " << printable(*state.databaseError) << "\n";
+            m_out << "The open database cannot be read: " << printable(*state.databaseError)
+                  << "\n";
         m_out << "Current lookup: " << plural(state.currentLookup.size(), "contact", "contacts")
               << "\n";
         writeCommands(state);

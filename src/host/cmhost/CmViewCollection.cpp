@@ -1,6 +1,7 @@
 #include "host/cmhost/CmViewCollection.h"
 
 #include "host/Fault.h"
+#include "host/QuotedText.h"
 #include "host/cmhost/CmContactView.h"
 
 namespace cmhost {
@@ -15,7 +16,7 @@ std::shared_ptr<host::ContactView> CmViewCollection::Create(const std::string& v
 {
     if (viewType != "CV" || option != 1) {
         throw host::Fault(host::Fault::HostCallFailed,
-                          "Cannot create a view of type \"" + viewType + "\" with option " +
+                          "Cannot create a view of type " + host::quoted(viewType) + " with option " +
                               std::to_string(option) + ": only contact views (\"CV\", 1) exist");
     }
     const std::int64_t view = m_session.createView(viewType);

@@ -58,7 +58,8 @@ namespace {
 
 // Opening a FIFO waits for a writer that never comes, and a device is no database either: only a
 // regular file (or none yet) goes on to SQLite.
-void refuseAllButRegularFiles(const std::filesystem::path& file, const std::filesystem::path& shownAs)
+void refuseAllButRegularFiles(const std::filesystem::path& file,
+                              const std::filesystem::path& shownAs)
 {
     namespace fs = std::filesystem;
     std::error_code error;

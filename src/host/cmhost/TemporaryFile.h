@@ -6,9 +6,9 @@
 
 namespace cmhost {
 
-// A new file beside `target`, created exclusively under a short name nobody else uses (so no symlink or
-// file standing there is ever written through), removed again unless replace() moved it. Faults
-// are 75 (file access).
+// A new file beside `target`, created exclusively under a short name nobody else uses (so no
+// symlink or file standing there is ever written through), removed again unless replace() moved
+// it. Faults are 75 (file access).
 class TemporaryFile {
 public:
     explicit TemporaryFile(const std::filesystem::path& target);
