@@ -1,5 +1,7 @@
 #include "conditions/NumericBound.h"
 
+#include "host/QuotedText.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -27,8 +29,7 @@ NumericBound NumericBound::fromDigits(std::string_view digits)
 {
     for (const char c : digits) {
         if (c < '0' || c > '9')
-            throw std::invalid_argument("a bound holds digits only: \"" + std::string(digits)
-                                        + "\"");
+            throw std::invalid_argument("a bound holds digits only: " + host::quoted(digits));
     }
     const std::size_t firstSignificant = digits.find_first_not_of('0');
     if (firstSignificant == std::string_view::npos)

@@ -2,6 +2,7 @@
 
 #include "conditions/NumericBound.h"
 #include "host/LocalDateTime.h"
+#include "host/QuotedText.h"
 
 #include <charconv>
 #include <cmath>
@@ -65,8 +66,7 @@ std::pair<std::string_view, std::string_view> rangeEnds(std::string_view valueTe
 {
     const std::size_t tilde = valueText.find('~');
     if (tilde == std::string_view::npos)
-        throw std::invalid_argument("a range is written low~high: \"" + std::string(valueText)
-                                    + "\"");
+        throw std::invalid_argument("a range is written low~high: " + host::quoted(valueText));
     return {valueText.substr(0, tilde), valueText.substr(tilde + 1)};
 }
 
@@ -143,8 +143,8 @@ private:
     {
         const auto date = host::parseDateTime(text);
         if (!date)
-            throw std::invalid_argument("not a date of the form yyyy-mm-dd: \"" + std::string(text)
-                                        + "\"");
+            throw std::invalid_argument("not a date of the form yyyy-mm-dd: " +
+                                        host::quoted(text));
         return std::chrono::floor<std::chrono::days>(*date);
     }
 
