@@ -1,9 +1,14 @@
 #include "ui/FormControls.h"
 
 #include "ui/ClickableLabel.h"
+#include "ui/DatePicker.h"
+#include "ui/DigitsLineEdit.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -48,7 +53,7 @@ QRadioButton* optionButton(const QString& name, QRect place, QWidget* frame)
 }
 
 ClickableLabel* optionLabel(const QString& text, const QString& name, QRect place,
-                            QRadioButton* option, QWidget* frame)
+                            QAbstractButton* option, QWidget* frame)
 {
     auto* label = new ClickableLabel(text, frame);
     label->setObjectName(name);
@@ -90,6 +95,66 @@ QLabel* plainLabel(const QString& text, const QString& name, QRect place, QWidge
     auto* label = plainLabel(text, name, parent);
     label->setGeometry(place);
     return label;
+}
+
+QCheckBox* checkBox(const QString& name, QRect place, QWidget* parent)
+{
+    auto* box = new QCheckBox(parent);
+    box->setObjectName(name);
+    box->setGeometry(place);
+    return box;
+}
+
+QComboBox* dropDownList(const QString& name, const QString& accessibleName, QRect place,
+                        QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(false);
+    box->setGeometry(place);
+    box->setAccessibleName(accessibleName);
+    return box;
+}
+
+QListWidget* sortedListBox(const QString& name, const QString& accessibleName, QRect place,
+                           QWidget* parent)
+{
+    auto* list = new QListWidget(parent);
+    list->setObjectName(name);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setSortingEnabled(true);
+    list->setGeometry(place);
+    list->setAccessibleName(accessibleName);
+    return list;
+}
+
+DigitsLineEdit* digitsBox(const QString& name, const QString& accessibleName, QRect place,
+                          QWidget* parent)
+{
+    auto* box = new DigitsLineEdit(parent);
+    box->setObjectName(name);
+    box->setGeometry(place);
+    box->setAccessibleName(accessibleName);
+    return box;
+}
+
+DatePicker* datePicker(const QString& name, const QString& accessibleName, QRect place,
+                       QWidget* parent)
+{
+    auto* picker = new DatePicker(parent);
+    picker->setObjectName(name);
+    picker->setGeometry(place);
+    picker->setAccessibleName(accessibleName);
+    return picker;
+}
+
+void keepTabStopOnSelectedOption(QRadioButton* option)
+{
+    const auto follow = [option](bool selected) {
+        option->setFocusPolicy(selected ? Qt::StrongFocus : Qt::ClickFocus);
+    };
+    follow(option->isChecked());
+    QObject::connect(option, &QRadioButton::toggled, option, follow);
 }
 
 } // namespace ui::controls

@@ -4,8 +4,12 @@
 #include <QRect>
 #include <QString>
 
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
+class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QWidget;
@@ -13,9 +17,11 @@ class QWidget;
 namespace ui {
 
 class ClickableLabel;
+class DatePicker;
+class DigitsLineEdit;
 
 // The kinds of control the dialogs are built from, each named by objectName and given a name for
-// screen readers. A control with a place is put at that rectangle (see startup/Twips.h) in its
+// screen readers. A control with a place is put at that rectangle (see ui/Twips.h) in its
 // container; one without is left to its container's layout.
 namespace controls {
 
@@ -28,10 +34,18 @@ QGroupBox* frame(const QString& title, const QString& name, QRect place, QWidget
 // An option button drawn without a caption: its text is the label beside it (optionLabel).
 QRadioButton* optionButton(const QString& name, QRect place, QWidget* frame);
 
-// The caption of `option`: a click on it selects the option (the caller connects that), and
-// screen readers call the option by it.
+// The caption of `option` (an option button or a check box drawn without one): a click on it
+// selects or toggles the option (the caller connects that), and screen readers call the option
+// by it.
 ClickableLabel* optionLabel(const QString& text, const QString& name, QRect place,
-                            QRadioButton* option, QWidget* frame);
+                            QAbstractButton* option, QWidget* frame);
+
+// Tab stops once per option group, on its selected button, as in a dialog of the platform; the
+// arrow keys move the selection within the group.
+void keepTabStopOnSelectedOption(QRadioButton* option);
+
+// A check box drawn without a caption: its text is the label beside it (optionLabel).
+QCheckBox* checkBox(const QString& name, QRect place, QWidget* parent);
 
 // A button that is not a default button, so that Enter does not press it unless the caller makes
 // it the default. "&" in the caption marks its access key.
@@ -42,6 +56,23 @@ QPushButton* commandButton(const QString& caption, const QString& name, QRect pl
 // A label showing `text` as it stands, never as markup.
 QLabel* plainLabel(const QString& text, const QString& name, QWidget* parent);
 QLabel* plainLabel(const QString& text, const QString& name, QRect place, QWidget* parent);
+
+// A drop-down list that takes no typing.
+QComboBox* dropDownList(const QString& name, const QString& accessibleName, QRect place,
+                        QWidget* parent);
+
+// A list box that keeps its entries sorted (entries made as SortedListItem) and lets the user
+// select several: click, Shift+click, Ctrl+click.
+QListWidget* sortedListBox(const QString& name, const QString& accessibleName, QRect place,
+                           QWidget* parent);
+
+// A box for ASCII digits only.
+DigitsLineEdit* digitsBox(const QString& name, const QString& accessibleName, QRect place,
+                          QWidget* parent);
+
+// A date field with a drop-down calendar.
+DatePicker* datePicker(const QString& name, const QString& accessibleName, QRect place,
+                       QWidget* parent);
 
 } // namespace controls
 

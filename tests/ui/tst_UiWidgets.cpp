@@ -1,0 +1,175 @@
+#include "ui/DatePicker.h"
+#include "ui/DigitsLineEdit.h"
+#include "ui/SortedListItem.h"
+#include "ui/WindowPlacement.h"
+
+#include "TestMain.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QClipboard>
+#include <QDialog>
+#include <QInputMethodEvent>
+#include <QListWidget>
+#include <QMimeData>
+#include <QScreen>
+
+// The widgets the dialogs share, on their own.
+class TestUiWidgets : public QObject {
+    Q_OBJECT
+
+private slots:
+    void digitsBoxTyping()
+    {
+        ui::DigitsLineEdit box;
+        QTest::keyClicks(&box, QStringLiteral("12a,5"));
+        QCOMPARE(box.text(), QStringLiteral("125"));
+        for (const auto key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Minus,
+                               Qt::Key_Plus, Qt::Key_Period})
+            QTest::keyClick(&box, key);
+        QCOMPARE(box.text(), QStringLiteral("125"));
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        QCOMPARE(box.text(), QStringLiteral("12"));
+        // Keys that type nothing work as usual.
+        QTest::keyClick(&box, Qt::Key_Home);
+        QTest::keyClick(&box, Qt::Key_Delete);
+        QCOMPARE(box.text(), QStringLiteral("2"));
+        // Digits of other scripts are no ASCII digits.
+        for (const QString& typed :
+             {QStringLiteral("٣"), QStringLiteral("３"), QStringLiteral("9")})
+            QTest::sendKeyEvent(QTest::Click, &box, Qt::Key_unknown, typed, Qt::NoModifier);
+        QCOMPARE(box.text(), QStringLiteral("92"));
+    }
+
+    // Enter never leaves the box: a dialog around it presses no button.
+    void digitsBoxKeepsEnter()
+    {
+        QDialog dialog;
+        auto* box = new ui::DigitsLineEdit(&dialog);
+        bool returnPressed = false;
+        connect(box, &QLineEdit::returnPressed, this, [&] { returnPressed = true; });
+        QTest::keyClick(box, Qt::Key_Return);
+        QVERIFY(!returnPressed);
+        // Esc is the dialog's.
+        dialog.show();
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Escape);
+        QVERIFY(!dialog.isVisible());
+    }
+
+    void digitsBoxPasteAndDrop_data()
+    {
+        QTest::addColumn<QString>("incoming");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("digits") << "125" << "7125";
+        QTest::newRow("a letter") << "1a" << "7";
+        QTest::newRow("a leading space") << " 12" << "7";
+        QTest::newRow("a sign") << "-5" << "7";
+        QTest::newRow("a thousands separator") << "1,000" << "7";
+        QTest::newRow("a decimal point") << "1.5" << "7";
+        QTest::newRow("Arabic-Indic digits") << QStringLiteral("١٢") << "7";
+        QTest::newRow("full-width digits") << QStringLiteral("１２") << "7";
+        QTest::newRow("a line break") << "12\n" << "7";
+    }
+
+    // Whatever does not consist of ASCII digits is refused as a whole.
+    void digitsBoxPasteAndDrop()
+    {
+        QFETCH(QString, incoming);
+        QFETCH(QString, result);
+
+        ui::DigitsLineEdit pasted;
+        pasted.setText(QStringLiteral("7"));
+        QApplication::clipboard()->setText(incoming);
+        pasted.setFocus();
+        pasted.paste();
+        QCOMPARE(pasted.text(), result);
+
+        ui::DigitsLineEdit composed;
+        composed.setText(QStringLiteral("7"));
+        QInputMethodEvent commit;
+        commit.setCommitString(incoming);
+        QApplication::sendEvent(&composed, &commit);
+        QCOMPARE(composed.text(), result);
+
+        ui::DigitsLineEdit byShortcut;
+        byShortcut.setText(QStringLiteral("7"));
+        QTest::keyClick(&byShortcut, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(byShortcut.text(), result);
+    }
+
+    void sortedListOrder()
+    {
+        QListWidget list;
+        list.setSortingEnabled(true);
+        for (const auto* text : {"widget", "Widget", "<<Empty>>", "gizmo", "Gadget", "WIDGET"})
+            list.addItem(new ui::SortedListItem(QString::fromUtf8(text)));
+        QStringList shown;
+        for (int row = 0; row < list.count(); ++row)
+            shown << list.item(row)->text();
+        QCOMPARE(shown,
+                 (QStringList{"<<Empty>>", "Gadget", "gizmo", "WIDGET", "Widget", "widget"}));
+    }
+
+    void datePickerShowsTheDateOnly()
+    {
+        ui::DatePicker picker;
+        QVERIFY(picker.calendarPopup());
+        QVERIFY(picker.displayedSections() & QDateTimeEdit::YearSection);
+        QVERIFY(!(picker.displayedSections() & QDateTimeEdit::HourSection));
+        QVERIFY(picker.displayFormat().contains(QStringLiteral("yyyy")));
+        // The time it is given stays in its value.
+        const QDateTime morning(QDate(2024, 2, 10), QTime(9, 30, 15));
+        picker.setDateTime(morning);
+        QCOMPARE(picker.dateTime(), morning);
+        QVERIFY(!picker.text().contains(QStringLiteral("9:30")));
+        // A day picked keeps the time of day.
+        picker.setDate(QDate(2024, 2, 29));
+        QCOMPARE(picker.dateTime(), QDateTime(QDate(2024, 2, 29), QTime(9, 30, 15)));
+    }
+
+    void centredFramePosition_data()
+    {
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<QMargins>("frame");
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QPoint>("expected");
+        QTest::newRow("no frame") << QSize(200, 100) << QMargins() << QRect(0, 0, 1000, 800)
+                                  << QPoint(400, 350);
+        // A title bar of 30 and borders of 5: the frame's box is 210 x 135.
+        QTest::newRow("title bar") << QSize(200, 100) << QMargins(5, 30, 5, 5)
+                                   << QRect(0, 0, 1000, 800) << QPoint(395, 332);
+        QTest::newRow("area off the origin")
+            << QSize(200, 100) << QMargins(5, 30, 5, 5) << QRect(1920, 40, 1000, 800)
+            << QPoint(2315, 372);
+    }
+
+    void centredFramePosition()
+    {
+        QFETCH(QSize, client);
+        QFETCH(QMargins, frame);
+        QFETCH(QRect, area);
+        QFETCH(QPoint, expected);
+        const QPoint corner = ui::centredFramePosition(client, frame, area);
+        QCOMPARE(corner, expected);
+        // The client area sits half the title bar below the middle, not in it.
+        const QRect outer(corner, client.grownBy(frame));
+        QVERIFY((outer.center() - area.center()).manhattanLength() <= 1);
+    }
+
+    void centresAWindowWithItsFrame()
+    {
+        QDialog window;
+        window.setFixedSize(300, 120);
+        ui::centreOnScreen(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QPoint offCentre =
+            window.frameGeometry().center() - window.screen()->availableGeometry().center();
+        QVERIFY2(offCentre.manhattanLength() <= 1,
+                 qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
+    }
+};
+
+ORVALEN_TEST_GUI_MAIN(TestUiWidgets)
+#include "tst_UiWidgets.moc"
