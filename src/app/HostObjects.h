@@ -2,6 +2,7 @@
 
 #include "host/Application.h"
 #include "host/Database.h"
+#include "host/Fault.h"
 #include "host/HostConnector.h"
 
 #include <memory>
@@ -23,6 +24,17 @@ struct HostObjects {
 HostObjects& hostObjects();
 // Empties every variable (between tests).
 void resetHostObjects();
+
+// The object a host object variable holds. Using a variable that was never set is fault 91, as
+// calling a member of an empty object variable is.
+template <typename Object>
+Object& held(const std::shared_ptr<Object>& object)
+{
+    constexpr int ObjectNotSet = 91;
+    if (!object)
+        throw host::Fault(ObjectNotSet, "Object variable or With block variable not set");
+    return *object;
+}
 
 // What the program creates the host's automation objects with. The program sets it once at start;
 // tests set one that reaches their own host session.
