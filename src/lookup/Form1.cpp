@@ -16,6 +16,7 @@
 #include "ui/ClickableLabel.h"
 #include "ui/FormControls.h"
 #include "ui/Twips.h"
+#include "ui/WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -26,9 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QShortcut>
-#include <QStyle>
 
 namespace lookup {
 
@@ -230,8 +229,8 @@ void Form1::Form_Load()
         m_closeSplash();
 
     adjustSize();
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                    screen()->availableGeometry()));
+    // Centred as the user sees it: the whole window, title bar included.
+    ui::centreOnScreen(this);
     show();
 }
 

@@ -60,8 +60,8 @@ public:
     // How long a run reads the host before its progress dialog shows (tests shorten it).
     void setProgressDelay(std::chrono::milliseconds delay);
 
-    // What Conditions... opens. The condition editor is not part of the program yet: until it is,
-    // the default opens nothing, so the conditions stay as they are. Tests put in their own.
+    // What Conditions... opens: the start-up hands in the condition editor. Without one it opens
+    // nothing, so the conditions stay as they are. Tests put in their own.
     void setConditionsEditor(ConditionsEditor editor);
     // Runs after the condition editor has closed, by Done or by Cancel: OK becomes usable once the
     // first condition has a field.

@@ -4,6 +4,7 @@
 #include "app/HostObjects.h"
 #include "app/MessageBoxes.h"
 #include "app/ProgramEnd.h"
+#include "editor/Form2.h"
 #include "startup/SingleInstance.h"
 #include "startup/Splash.h"
 
@@ -48,6 +49,7 @@ std::unique_ptr<lookup::Form1> attachAndLoad(SingleInstance& instance)
 
     auto form = std::make_unique<lookup::Form1>();
     form->setSplashCloser(unloadSplash);
+    form->setConditionsEditor(editor::Form2::showModal);
     form->Form_Load();
     return form;
 }

@@ -1,6 +1,7 @@
 #include "Form1Fixture.h"
 
 #include "lookup/Form1.h"
+#include "ui/Twips.h"
 
 #include "TestMain.h"
 
@@ -216,6 +217,46 @@ private slots:
                  f.control(QStringLiteral("Frame1")));
         QCOMPARE(f.control(QStringLiteral("optLookup2"))->parentWidget(),
                  f.control(QStringLiteral("Frame4")));
+    }
+
+    void controlPlaces_data()
+    {
+        QTest::addColumn<QString>("container");
+        QTest::addColumn<QRect>("twips");
+        const auto place = [](const char* name, const char* container, QRect twips) {
+            QTest::newRow(name) << QString::fromLatin1(container) << twips;
+        };
+        // The separator's lines are one pixel high.
+        place("Line1_0", "client", {0, 0, 5685, 15});
+        place("Line1_1", "client", {0, 10, 5685, 15});
+        place("Frame1", "client", {240, 240, 3375, 1815});
+        place("optHave0", "Frame1", {120, 360, 255, 255});
+        place("Label1_0", "Frame1", {480, 375, 2775, 240});
+        place("optHave1", "Frame1", {120, 720, 255, 255});
+        place("Label1_1", "Frame1", {480, 750, 2655, 405});
+        place("cmdConditions", "Frame1", {1800, 1320, 1215, 255});
+        place("Frame4", "client", {840, 2280, 2175, 1420});
+        place("optLookup0", "Frame4", {240, 300, 255, 315});
+        place("Label4_0", "Frame4", {540, 345, 1335, 255});
+        place("optLookup1", "Frame4", {240, 660, 255, 255});
+        place("Label4_1", "Frame4", {540, 690, 1335, 255});
+        place("optLookup2", "Frame4", {240, 1020, 255, 255});
+        place("Label4_2", "Frame4", {540, 1020, 1335, 255});
+        place("cmdOK", "client", {1320, 3960, 1095, 375});
+        place("cmdCancel", "client", {2520, 3960, 1095, 375});
+        place("lblMoreAt", "client", {1560, 4440, 2355, 255});
+    }
+
+    // Every control at its place in twips, in its container.
+    void controlPlaces()
+    {
+        QFETCH(QString, container);
+        QFETCH(QRect, twips);
+        f.start(fourContacts(), std::nullopt);
+        QWidget* control = f.control(QString::fromLatin1(QTest::currentDataTag()));
+        QCOMPARE(control->parentWidget()->objectName(), container);
+        QCOMPARE(control->geometry(),
+                 ui::rectFromTwips(twips.x(), twips.y(), twips.width(), twips.height()));
     }
 
     void accessibleNames()

@@ -1,0 +1,127 @@
+#include "EditorUser.h"
+#include "Form2Fixture.h"
+
+#include "ProgramRecorder.h"
+#include "TestHost.h"
+#include "TestMain.h"
+
+#include "app/HostObjects.h"
+#include "app/SavedLookupFile.h"
+#include "conditions/ConditionSet.h"
+#include "editor/Form2.h"
+#include "startup/Main.h"
+#include "startup/SingleInstance.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QTimer>
+
+#include <functional>
+
+using namespace sample;
+
+// The program as started, its main dialog opening the real condition editor.
+class TestEditorEndToEnd : public QObject {
+    Q_OBJECT
+
+    std::optional<TestHost> m_host;
+    std::optional<ProgramRecorder> m_program;
+    QTemporaryDir m_lookupFolder;
+    std::unique_ptr<lookup::Form1> m_form;
+
+    void start(const cmhost::DatabaseContent& content)
+    {
+        m_host.emplace(content);
+        app::setHostConnector(m_host->connector());
+        startup::SingleInstance instance;
+        m_form = startup::Main(instance);
+        QVERIFY(m_form != nullptr);
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    }
+
+    QWidget* control(const QString& name) const { return m_form->findChild<QWidget*>(name); }
+
+    // Clicks Conditions... and, once the editor is up in its modal loop, does `acts` in it.
+    // Gives what was seen of the editor; fails should the editor not come up or not close.
+    void useEditor(const std::function<void(editor::Form2&)>& acts)
+    {
+        bool seen = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* editor = qobject_cast<editor::Form2*>(QApplication::activeModalWidget());
+            if (editor == nullptr)
+                return;
+            seen = true;
+            acts(*editor);
+            if (editor->isVisible())
+                editor->reject();
+        });
+        QTest::mouseClick(control(QStringLiteral("cmdConditions")), Qt::LeftButton);
+        QVERIFY(seen);
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+    }
+
+private slots:
+    void init()
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        m_program.emplace();
+        app::resetHostObjects();
+        conditions::resetConditionSet();
+        QSettings(QStringLiteral("Orvalen"), QStringLiteral("Orvalen")).clear();
+        app::SavedLookupFile::setFolder(m_lookupFolder.path());
+    }
+
+    void cleanup()
+    {
+        m_form.reset();
+        m_program.reset();
+        app::resetHostObjects();
+        app::setHostConnector(nullptr);
+        app::SavedLookupFile::setFolder({});
+        conditions::resetConditionSet();
+        m_host.reset();
+    }
+
+    // Conditions... opens a new editor each time, modal over the main dialog and centred; OK
+    // becomes usable once a Done has stored a first condition, and stays so through a Cancel.
+    void conditionsButtonOpensTheEditor()
+    {
+        start(editorContent());
+        QTest::mouseClick(control(QStringLiteral("Label1_1")), Qt::LeftButton);
+        auto* ok = control(QStringLiteral("cmdOK"));
+        QList<editor::Form2*> editors;
+        const auto look = [&](editor::Form2& editor) {
+            editors << &editor;
+            QVERIFY(editor.isModal());
+            QCOMPARE(editor.parentWidget(), m_form.get());
+            const QPoint offCentre =
+                editor.frameGeometry().center() - editor.screen()->availableGeometry().center();
+            QVERIFY(offCentre.manhattanLength() <= 1);
+        };
+
+        useEditor([&](editor::Form2& editor) { look(editor); });
+        QVERIFY(!ok->isEnabled());
+        useEditor([&](editor::Form2& editor) {
+            look(editor);
+            editorUser::clickEntry(editor, 0, QStringLiteral("Widget"));
+            editorUser::click(editor, QStringLiteral("cmdDone"));
+        });
+        QVERIFY(ok->isEnabled());
+        QCOMPARE(conditions::conditionSet().strCondItems[0], std::vector<std::string>{"Widget"});
+        useEditor([&](editor::Form2& editor) {
+            look(editor);
+            // The new editor restored the condition.
+            QCOMPARE(editorUser::selectedEntries(editor, 0), QStringList{"Widget"});
+            editorUser::click(editor, QStringLiteral("cmdCancel"));
+        });
+        QVERIFY(ok->isEnabled());
+        QCOMPARE(editors.size(), 3);
+        QVERIFY(m_program->ends().isEmpty());
+    }
+};
+
+ORVALEN_TEST_GUI_MAIN(TestEditorEndToEnd)
+#include "tst_EditorEndToEnd.moc"
