@@ -21,6 +21,20 @@ QString withoutAccessKey(QString caption)
     return caption.remove(QLatin1Char('&'));
 }
 
+// A control of kind `Control` at `place` in `parent`; a check box drawn without a caption takes
+// its name for screen readers from its label, so an empty name is left unset.
+template <typename Control>
+Control* placedControl(const QString& name, const QString& accessibleName, QRect place,
+                       QWidget* parent)
+{
+    auto* control = new Control(parent);
+    control->setObjectName(name);
+    control->setGeometry(place);
+    if (!accessibleName.isEmpty())
+        control->setAccessibleName(accessibleName);
+    return control;
+}
+
 } // namespace
 
 QWidget* line(const QString& name, QColor colour, QRect place, QWidget* parent)
@@ -99,53 +113,36 @@ QLabel* plainLabel(const QString& text, const QString& name, QRect place, QWidge
 
 QCheckBox* checkBox(const QString& name, QRect place, QWidget* parent)
 {
-    auto* box = new QCheckBox(parent);
-    box->setObjectName(name);
-    box->setGeometry(place);
-    return box;
+    return placedControl<QCheckBox>(name, QString(), place, parent);
 }
 
 QComboBox* dropDownList(const QString& name, const QString& accessibleName, QRect place,
                         QWidget* parent)
 {
-    auto* box = new QComboBox(parent);
-    box->setObjectName(name);
+    auto* box = placedControl<QComboBox>(name, accessibleName, place, parent);
     box->setEditable(false);
-    box->setGeometry(place);
-    box->setAccessibleName(accessibleName);
     return box;
 }
 
 QListWidget* sortedListBox(const QString& name, const QString& accessibleName, QRect place,
                            QWidget* parent)
 {
-    auto* list = new QListWidget(parent);
-    list->setObjectName(name);
+    auto* list = placedControl<QListWidget>(name, accessibleName, place, parent);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setSortingEnabled(true);
-    list->setGeometry(place);
-    list->setAccessibleName(accessibleName);
     return list;
 }
 
 DigitsLineEdit* digitsBox(const QString& name, const QString& accessibleName, QRect place,
                           QWidget* parent)
 {
-    auto* box = new DigitsLineEdit(parent);
-    box->setObjectName(name);
-    box->setGeometry(place);
-    box->setAccessibleName(accessibleName);
-    return box;
+    return placedControl<DigitsLineEdit>(name, accessibleName, place, parent);
 }
 
 DatePicker* datePicker(const QString& name, const QString& accessibleName, QRect place,
                        QWidget* parent)
 {
-    auto* picker = new DatePicker(parent);
-    picker->setObjectName(name);
-    picker->setGeometry(place);
-    picker->setAccessibleName(accessibleName);
-    return picker;
+    return placedControl<DatePicker>(name, accessibleName, place, parent);
 }
 
 void keepTabStopOnSelectedOption(QRadioButton* option)

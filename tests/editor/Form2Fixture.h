@@ -18,6 +18,16 @@
 // R and S with sales records of the stages Prospect, Proposal, Prospect, none, "Closed/Won".
 cmhost::DatabaseContent editorContent();
 
+// The texts below a panel's list.
+namespace explanation {
+inline const QString AnyItem = QStringLiteral(
+    "Contacts with Sales/Opportunities for AT LEAST ONE of the selected items will be included.");
+inline const QString AllItems = QStringLiteral(
+    "Contacts with Sales/Opportunities for ALL of the selected items will be included.");
+inline const QString SecondFilters = QStringLiteral(
+    "The 2nd condition filters the Sales/Opportunities meeting the first condition.");
+} // namespace explanation
+
 // Writes the settings keys "Cond0" and "Cond1" (a null text leaves a key out).
 void storeFieldSettings(const QString& cond0, const QString& cond1);
 

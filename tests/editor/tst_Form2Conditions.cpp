@@ -15,11 +15,7 @@ using conditions::conditionSet;
 
 namespace {
 
-const QString AnyItem = QStringLiteral(
-    "Contacts with Sales/Opportunities for AT LEAST ONE of the selected items will be included.");
-const QString AllItems = QStringLiteral(
-    "Contacts with Sales/Opportunities for ALL of the selected items will be included.");
-
+using namespace explanation;
 using Texts = std::vector<std::string>;
 
 } // namespace

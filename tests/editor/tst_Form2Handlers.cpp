@@ -12,12 +12,7 @@
 
 namespace {
 
-const QString AnyItem = QStringLiteral(
-    "Contacts with Sales/Opportunities for AT LEAST ONE of the selected items will be included.");
-const QString AllItems = QStringLiteral(
-    "Contacts with Sales/Opportunities for ALL of the selected items will be included.");
-const QString SecondFilters = QStringLiteral(
-    "The 2nd condition filters the Sales/Opportunities meeting the first condition.");
+using namespace explanation;
 
 // The controls of the second panel that the check box switches.
 const QStringList SecondPanel{"Frame1",       "cmbMain1",     "Frame3_1",    "lblExplanation1",
