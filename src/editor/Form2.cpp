@@ -73,16 +73,20 @@ QString panelTag(int slot, const QString& segments)
 }
 
 // Gives `label` the largest font, up to `wanted` pixels, in which its caption fits its place:
-// the system's sans font may be wider than the one the places were made for.
+// the system's sans font may be wider than the one the places were made for. A slightly narrowed
+// font is taken before a smaller one, which would soon be hard to read.
 void fitCaption(QLabel* label, int wanted)
 {
     QFont font = label->font();
     for (int size = wanted; size > 1; --size) {
-        font.setPixelSize(size);
-        label->setFont(font);
-        const QSize needed = label->sizeHint();
-        if (needed.width() <= label->width() && needed.height() <= label->height())
-            break;
+        for (int stretch : {100, 95, 90, 85}) {
+            font.setPixelSize(size);
+            font.setStretch(stretch);
+            label->setFont(font);
+            const QSize needed = label->sizeHint();
+            if (needed.width() <= label->width() && needed.height() <= label->height())
+                return;
+        }
     }
 }
 
