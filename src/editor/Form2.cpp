@@ -416,6 +416,7 @@ void Form2::cmbMain_Click(int slot)
     const auto index = conditions::conditionFieldIndex(field.toStdString());
     if (!index)
         return;
+    // The field's position in the box: products, types, competitors, sales stages, dates.
     switch (*index) {
     case 0:
         FillFromDropDownList(host::scope::Products, slot);
