@@ -31,9 +31,13 @@ class TestEditorEndToEnd : public QObject {
     QTemporaryDir m_lookupFolder;
     std::unique_ptr<lookup::Form1> m_form;
 
-    void start(const cmhost::DatabaseContent& content)
+    // The host running with `content` and `currentLookup` (all contacts when empty); the program
+    // started as a user starts it.
+    void start(const cmhost::DatabaseContent& content, const Ids& currentLookup = {})
     {
         m_host.emplace(content);
+        if (!currentLookup.empty())
+            m_host->setLookup(currentLookup);
         app::setHostConnector(m_host->connector());
         startup::SingleInstance instance;
         m_form = startup::Main(instance);
@@ -120,6 +124,52 @@ private slots:
         QVERIFY(ok->isEnabled());
         QCOMPARE(editors.size(), 3);
         QVERIFY(m_program->ends().isEmpty());
+    }
+
+    void lookupThroughTheEditor_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<Ids>("expected");
+        // Records: P Widget and Gadget, Q Gadget, R Widget, S none; current lookup S, Q.
+        QTest::newRow("replace") << "Label4_0" << Ids{P};
+        QTest::newRow("add") << "Label4_1" << Ids{P, Q, S};
+        QTest::newRow("narrow") << "Label4_2" << Ids{};
+    }
+
+    // From the main dialog through Conditions..., Done and OK to the host's new view: the
+    // contacts with records of both products, combined with the lookup current at start.
+    void lookupThroughTheEditor()
+    {
+        QFETCH(QString, mode);
+        QFETCH(Ids, expected);
+        start(editorContent(), {S, Q});
+        QTest::mouseClick(control(QStringLiteral("Label1_1")), Qt::LeftButton);
+        QTest::mouseClick(control(mode), Qt::LeftButton);
+        useEditor([](editor::Form2& editor) {
+            editorUser::clickEntry(editor, 0, QStringLiteral("Widget"));
+            editorUser::clickEntry(editor, 0, QStringLiteral("Gadget"));
+            editorUser::click(editor, QStringLiteral("lblAnd0"));
+            editorUser::click(editor, QStringLiteral("cmdDone"));
+        });
+        QTest::mouseClick(control(QStringLiteral("cmdOK")), Qt::LeftButton);
+
+        QCOMPARE(m_program->ends(), QList<int>{0});
+        const auto state = m_host->state();
+        if (expected.empty()) {
+            QVERIFY(state.views.empty());
+            QCOMPARE(m_program->boxes().size(), 1);
+            QCOMPARE(m_program->boxes()[0].text,
+                     QStringLiteral("No records were found that match the specified criteria."));
+        } else {
+            QCOMPARE(state.views.size(), std::size_t(1));
+            QCOMPARE(state.views[0].contacts, expected);
+            QCOMPARE(state.views[0].activeTab,
+                     std::optional<std::string>("Sales/Opportunities"));
+        }
+        QCOMPARE(QSettings(QStringLiteral("Orvalen"), QStringLiteral("Orvalen"))
+                     .value(QStringLiteral("Settings/Cond0"))
+                     .toString(),
+                 QStringLiteral("Products"));
     }
 };
 

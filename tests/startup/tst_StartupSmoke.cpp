@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QSettings>
 
 namespace {
 
@@ -65,6 +67,49 @@ private slots:
         QVERIFY(orvalen.waitForFinished());
         // The lookup file is the host's: it stays.
         QVERIFY(QFile::exists(savedLookup));
+    }
+
+    // A whole lookup by hand, as the README's first session makes one: the conditions defined in
+    // the editor, Done, OK; the host shows the contacts that meet them, and the field is kept
+    // for the next start.
+    void programMakesALookupThroughTheEditor()
+    {
+        const QString settingsFolder = testEnvironment().configHome() + "/Orvalen";
+        // The settings this run writes are not left for the other starts.
+        const auto forgetSettings =
+            qScopeGuard([&] { QDir(settingsFolder).removeRecursively(); });
+        QTemporaryDir dataHome(testEnvironment().root() + "/data-XXXXXX");
+        QProcessEnvironment environment = programEnvironment();
+        environment.insert("XDG_DATA_HOME", dataHome.path());
+        environment.insert("QT_QPA_GENERIC_PLUGINS", "orvalenboxanswerer,orvalenuserscript");
+        environment.insert("ORVALEN_USER_SCRIPT", "click optHave1\n"
+                                                  "click cmdConditions\n"
+                                                  "pick cmbMain0 Types\n"
+                                                  "select lstMainCriteria0 Renewal\n"
+                                                  "click cmdDone\n"
+                                                  "click cmdOK\n");
+        // The sample: the one record of type Renewal is Zoe's.
+        const TestHost sample;
+        cmhost::Session session(sessionIn(dataHome.path()));
+        session.open(sample.databaseFile());
+
+        QProcess orvalen;
+        orvalen.setProcessEnvironment(environment);
+        orvalen.start(QStringLiteral(ORVALEN_PROGRAM), {});
+        QVERIFY(orvalen.waitForFinished(60000));
+        const QString shown = QString::fromLocal8Bit(orvalen.readAllStandardOutput());
+        QCOMPARE(orvalen.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(orvalen.exitCode(), 0);
+        QVERIFY2(shown.endsWith("step: click cmdOK\n"), qPrintable(shown));
+        QVERIFY2(!shown.contains('['), qPrintable(shown));
+
+        const auto state = session.state();
+        QCOMPARE(state.views.size(), std::size_t(1));
+        QCOMPARE(state.views[0].contacts, Ids{"ZZZZZZ000001"});
+        QCOMPARE(QSettings(settingsFolder + "/Orvalen.conf", QSettings::IniFormat)
+                     .value("Settings/Cond0")
+                     .toString(),
+                 QStringLiteral("Types"));
     }
 
     // Starts that end before the dialog: a refusal with its message and status 0, or a fault
