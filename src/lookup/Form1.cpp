@@ -10,7 +10,6 @@
 #include "conditions/CombineWithCurrentLookup.h"
 #include "conditions/ConditionSet.h"
 #include "conditions/ContactsMeetingConditions.h"
-#include "host/Fault.h"
 #include "lookup/RunProgress.h"
 #include "lookup/dlgAbout.h"
 #include "ui/ClickableLabel.h"
@@ -33,6 +32,7 @@ namespace lookup {
 
 namespace {
 
+using app::held;
 using conditions::LookupMode;
 using ui::ClickableLabel;
 using ui::pixelsFromTwips;
@@ -48,18 +48,7 @@ constexpr int SeparatorLength = 5685;
 // on a 96 dpi screen); the platform's default size would overflow the narrower places.
 constexpr int CaptionPixelSize = 10;
 
-constexpr int ObjectNotSet = 91;
 constexpr std::int16_t ShowLookupCommand = 701;
-
-// A host object that the start-up should have set; using one that is not set is a fault, as
-// calling a member of an empty object variable would be.
-template <typename Object>
-Object& held(const std::shared_ptr<Object>& object)
-{
-    if (!object)
-        throw host::Fault(ObjectNotSet, "Object variable or With block variable not set");
-    return *object;
-}
 
 } // namespace
 
@@ -78,9 +67,9 @@ Form1::Form1(QWidget* parent)
     createMenu();
     setKeyboardOrder();
     for (auto* option : optHave)
-        keepTabStopOnSelectedOption(option);
+        controls::keepTabStopOnSelectedOption(option);
     for (auto* option : optLookup)
-        keepTabStopOnSelectedOption(option);
+        controls::keepTabStopOnSelectedOption(option);
     connectHandlers();
     // The window keeps the size of its client area and menu bar.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -180,15 +169,6 @@ void Form1::setKeyboardOrder()
 
 // Tab stops once per option group, on its selected button, as in a dialog of the platform; the
 // arrow keys move the selection within the group.
-void Form1::keepTabStopOnSelectedOption(QRadioButton* option)
-{
-    const auto follow = [option](bool selected) {
-        option->setFocusPolicy(selected ? Qt::StrongFocus : Qt::ClickFocus);
-    };
-    follow(option->isChecked());
-    connect(option, &QRadioButton::toggled, this, app::guarded(follow));
-}
-
 void Form1::connectHandlers()
 {
     using app::guarded;

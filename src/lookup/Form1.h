@@ -76,7 +76,6 @@ private:
     void createModeFrame();
     void createMenu();
     void setKeyboardOrder();
-    void keepTabStopOnSelectedOption(QRadioButton* option);
     void connectHandlers();
 
     void Form_Unload();
