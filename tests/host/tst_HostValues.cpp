@@ -2,110 +2,129 @@
 #include "host/QuotedText.h"
 #include "host/Value.h"
 
-#include "ExpectFault.h"
-#include "TestMain.h"
+#include "CaseName.h"
+#include "HostFaultExpectation.h"
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <string>
+
+// What the host's values look like in text, and the values that have no text form. These run on
+// every platform: the date arithmetic and the number formatting come from the standard library of
+// each.
 
 using host::LocalDateTime;
 using host::Value;
 
 namespace {
 
-LocalDateTime secondsSinceEpoch(std::int64_t seconds)
+std::string repeated(const std::string& piece, int times)
 {
-    return LocalDateTime{std::chrono::seconds{seconds}};
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
 }
 
-} // namespace
-
-// What the host's values look like in text, and the values that have no text form.
-class TestHostValues : public QObject {
-    Q_OBJECT
-
-private slots:
-    void quotesAtMostAShortPiece_data()
-    {
-        QTest::addColumn<QByteArray>("text");
-        QTest::addColumn<QByteArray>("expected");
-        const QByteArray eighty(80, 'A');
-        QTest::newRow("short") << QByteArray("Ann Lee") << QByteArray("\"Ann Lee\"");
-        QTest::newRow("empty") << QByteArray() << QByteArray("\"\"");
-        QTest::newRow("exactly the limit") << eighty << "\"" + eighty + "\"";
-        QTest::newRow("one over") << eighty + "B" << "\"" + eighty + "...\" (81 characters)";
-        QTest::newRow("a megabyte") << QByteArray(1 << 20, 'A')
-                                    << "\"" + eighty + "...\" (1048576 characters)";
-        // 100 two-byte characters: counted and cut as characters, never inside one.
-        QByteArray umlauts;
-        for (int i = 0; i < 100; ++i)
-            umlauts += "\xc3\xa4";
-        QTest::newRow("multi-byte characters")
-            << umlauts << "\"" + umlauts.left(160) + "...\" (100 characters)";
-        QTest::newRow("80 multi-byte characters")
-            << umlauts.left(160) << "\"" + umlauts.left(160) + "\"";
-    }
-
-    void quotesAtMostAShortPiece()
-    {
-        QFETCH(QByteArray, text);
-        QFETCH(QByteArray, expected);
-        QCOMPARE(QByteArray::fromStdString(host::quoted(text.toStdString())), expected);
-        const QByteArray unquoted = expected.mid(1).replace("\"", "");
-        QCOMPARE(QByteArray::fromStdString(host::shortened(text.toStdString())), unquoted);
-    }
-
-    void formatsDatesOfTheCalendarsYears_data()
-    {
-        QTest::addColumn<qint64>("seconds");
-        QTest::addColumn<QString>("text"); // empty: out of range
-        QTest::newRow("first day") << qint64(-62167219200) << "0000-01-01";
-        QTest::newRow("last second") << qint64(253402300799) << "9999-12-31 23:59:59";
-        QTest::newRow("a second before") << qint64(-62167219201) << QString();
-        QTest::newRow("a second after") << qint64(253402300800) << QString();
-        QTest::newRow("smallest count") << std::numeric_limits<qint64>::min() << QString();
-        QTest::newRow("largest count") << std::numeric_limits<qint64>::max() << QString();
-    }
-
-    void formatsDatesOfTheCalendarsYears()
-    {
-        QFETCH(qint64, seconds);
-        QFETCH(QString, text);
-        const LocalDateTime date = secondsSinceEpoch(seconds);
-        QCOMPARE(host::isInTextRange(date), !text.isEmpty());
-        if (!text.isEmpty()) {
-            QCOMPARE(QString::fromStdString(host::formatDateTime(date)), text);
-            QCOMPARE(QString::fromStdString(Value::fromDate(date).toText()), text);
-            QCOMPARE(host::parseDateTime(text.toStdString()), std::optional(date));
-            return;
-        }
-        EXPECT_FAULT(host::Fault::Overflow, host::formatDateTime(date));
-        EXPECT_FAULT(host::Fault::Overflow, Value::fromDate(date).toText());
-    }
-
-    void numbersWithoutTextAreAnOverflow_data()
-    {
-        QTest::addColumn<double>("number");
-        QTest::addColumn<QString>("text"); // empty: overflow
-        QTest::newRow("largest") << std::numeric_limits<double>::max()
-                                 << "1.7976931348623157e+308";
-        QTest::newRow("fraction") << 15.5 << "15.5";
-        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << QString();
-        QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity() << QString();
-        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << QString();
-    }
-
-    void numbersWithoutTextAreAnOverflow()
-    {
-        QFETCH(double, number);
-        QFETCH(QString, text);
-        if (text.isEmpty())
-            EXPECT_FAULT(host::Fault::Overflow, Value::fromNumber(number).toText());
-        else
-            QCOMPARE(QString::fromStdString(Value::fromNumber(number).toText()), text);
-    }
+struct QuotingCase {
+    const char* name;
+    std::string text;
+    std::string expected;
 };
 
-ORVALEN_TEST_GUILESS_MAIN(TestHostValues)
-#include "tst_HostValues.moc"
+const std::string eighty(80, 'A');
+// Two-byte characters: counted and cut as characters, never inside one.
+const std::string umlauts100 = repeated("\xc3\xa4", 100);
+const std::string umlauts80 = umlauts100.substr(0, 160);
+
+class QuotesAtMostAShortPiece : public ::testing::TestWithParam<QuotingCase> {};
+
+TEST_P(QuotesAtMostAShortPiece, QuotesAndShortens)
+{
+    const QuotingCase& c = GetParam();
+    EXPECT_EQ(host::quoted(c.text), c.expected);
+    std::string unquoted = c.expected.substr(1);
+    std::erase(unquoted, '"');
+    EXPECT_EQ(host::shortened(c.text), unquoted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, QuotesAtMostAShortPiece,
+    ::testing::Values(
+        QuotingCase{"short", "Ann Lee", "\"Ann Lee\""}, QuotingCase{"empty", "", "\"\""},
+        QuotingCase{"exactlyTheLimit", eighty, "\"" + eighty + "\""},
+        QuotingCase{"oneOver", eighty + "B", "\"" + eighty + "...\" (81 characters)"},
+        QuotingCase{"aMegabyte", std::string(1 << 20, 'A'),
+                    "\"" + eighty + "...\" (1048576 characters)"},
+        QuotingCase{"multiByteCharacters", umlauts100,
+                    "\"" + umlauts80 + "...\" (100 characters)"},
+        QuotingCase{"eightyMultiByteCharacters", umlauts80, "\"" + umlauts80 + "\""}),
+    caseName<QuotingCase>);
+
+struct DateCase {
+    const char* name;
+    std::int64_t secondsSinceEpoch;
+    std::optional<std::string> text; // none: outside the years that have a text form
+};
+
+class FormatsDatesOfTheCalendarsYears : public ::testing::TestWithParam<DateCase> {};
+
+TEST_P(FormatsDatesOfTheCalendarsYears, FormatsParsesOrOverflows)
+{
+    const DateCase& c = GetParam();
+    const LocalDateTime date{std::chrono::seconds{c.secondsSinceEpoch}};
+    EXPECT_EQ(host::isInTextRange(date), c.text.has_value());
+    if (c.text) {
+        EXPECT_EQ(host::formatDateTime(date), *c.text);
+        EXPECT_EQ(Value::fromDate(date).toText(), *c.text);
+        EXPECT_EQ(host::parseDateTime(*c.text), std::optional(date));
+        return;
+    }
+    EXPECT_HOST_FAULT(host::Fault::Overflow, host::formatDateTime(date));
+    EXPECT_HOST_FAULT(host::Fault::Overflow, Value::fromDate(date).toText());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dates, FormatsDatesOfTheCalendarsYears,
+    ::testing::Values(DateCase{"firstDay", -62167219200, "0000-01-01"},
+                      DateCase{"lastSecond", 253402300799, "9999-12-31 23:59:59"},
+                      DateCase{"aSecondBefore", -62167219201, std::nullopt},
+                      DateCase{"aSecondAfter", 253402300800, std::nullopt},
+                      DateCase{"smallestCount", std::numeric_limits<std::int64_t>::min(),
+                               std::nullopt},
+                      DateCase{"largestCount", std::numeric_limits<std::int64_t>::max(),
+                               std::nullopt}),
+    caseName<DateCase>);
+
+struct NumberCase {
+    const char* name;
+    double number;
+    std::optional<std::string> text; // none: no finite figure, an overflow
+};
+
+class NumbersWithoutTextAreAnOverflow : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(NumbersWithoutTextAreAnOverflow, FormatsOrOverflows)
+{
+    const NumberCase& c = GetParam();
+    if (c.text)
+        EXPECT_EQ(Value::fromNumber(c.number).toText(), *c.text);
+    else
+        EXPECT_HOST_FAULT(host::Fault::Overflow, Value::fromNumber(c.number).toText());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, NumbersWithoutTextAreAnOverflow,
+    ::testing::Values(
+        NumberCase{"largest", std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+        NumberCase{"fraction", 15.5, "15.5"},
+        NumberCase{"infinity", std::numeric_limits<double>::infinity(), std::nullopt},
+        NumberCase{"minusInfinity", -std::numeric_limits<double>::infinity(), std::nullopt},
+        NumberCase{"notANumber", std::numeric_limits<double>::quiet_NaN(), std::nullopt}),
+    caseName<NumberCase>);
+
+} // namespace

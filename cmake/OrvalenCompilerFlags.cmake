@@ -1,0 +1,26 @@
+# Warnings, warnings as errors and the sanitizers, in each compiler's own spelling.
+if(MSVC)
+  # /utf-8: the sources and the program's texts are UTF-8 whatever the system's code page.
+  add_compile_options(/W4 /permissive- /utf-8 /Zc:__cplusplus /EHsc)
+  add_compile_definitions(NOMINMAX WIN32_LEAN_AND_MEAN UNICODE _UNICODE)
+  if(ORVALEN_WERROR)
+    add_compile_options(/WX)
+  endif()
+  if(ORVALEN_SANITIZE)
+    add_compile_options(/fsanitize=address)
+  endif()
+else()
+  add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
+  if(WIN32)
+    # Wide-character Windows interfaces only: no text ever passes through the ANSI code page.
+    add_compile_definitions(NOMINMAX WIN32_LEAN_AND_MEAN UNICODE _UNICODE)
+  endif()
+  if(ORVALEN_WERROR)
+    add_compile_options(-Werror)
+  endif()
+  if(ORVALEN_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+  endif()
+endif()
