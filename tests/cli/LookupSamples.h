@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SampleConditions.h"
-#include "SampleContent.h"
+#include "QtSampleContent.h"
 
 #include "conditions/ConditionSet.h"
 #include "conditions/LookupMode.h"

@@ -1,5 +1,5 @@
 #include "CmhostProcess.h"
-#include "SampleContent.h"
+#include "QtSampleContent.h"
 #include "TestFiles.h"
 #include "TestFolder.h"
 #include "TestMain.h"

@@ -1,5 +1,5 @@
 #include "CmhostProcess.h"
-#include "SampleContent.h"
+#include "QtSampleContent.h"
 #include "TestMain.h"
 
 #include "host/cmhost/CmHostConnector.h"

@@ -1,6 +1,6 @@
 #include "StateReport.h"
 
-#include "SampleContent.h"
+#include "QtSampleContent.h"
 #include "TestMain.h"
 
 using cmhost::DatabaseContent;

@@ -1,7 +1,7 @@
 #include "host/cmhost/DatabaseFile.h"
 
 #include "ExpectFault.h"
-#include "SampleContent.h"
+#include "QtSampleContent.h"
 #include "TestFiles.h"
 #include "TestFolder.h"
 #include "TestMain.h"

@@ -7,7 +7,7 @@
 #include "conditions/SaleIdSets.h"
 #include "host/Fields.h"
 
-#include "SampleContent.h"
+#include "QtSampleContent.h"
 #include "TestMain.h"
 
 #include <cstdio>

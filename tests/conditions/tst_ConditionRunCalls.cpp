@@ -5,7 +5,7 @@
 
 #include "ConditionFixtures.h"
 #include "RecordingMonitor.h"
-#include "SampleContent.h"
+#include "QtSampleContent.h"
 #include "TestHost.h"
 #include "TestMain.h"
 

@@ -3,7 +3,7 @@
 #include "conditions/ContactsMeetingConditions.h"
 #include "host/Fields.h"
 
-#include "SampleContent.h"
+#include "QtSampleContent.h"
 #include "TestMain.h"
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "conditions/NumericBound.h"
 #include "host/Fields.h"
 
-#include "SampleContent.h"
+#include "QtSampleContent.h"
 #include "TestMain.h"
 
 #include <cmath>

@@ -3,18 +3,15 @@
 #include "host/LocalDateTime.h"
 #include "host/cmhost/DatabaseContent.h"
 
-#include <QMetaType>
-
 #include <string>
 #include <vector>
 
 // Contact IDs in order, as lookups and views hold them.
 using Ids = std::vector<std::string>;
-// So that `_data()` tables can hold lists of IDs.
-Q_DECLARE_METATYPE(Ids)
 
-// Builders of host database content for tests. DatabaseContent is a plain struct, so a test
-// states what it needs and nothing else:
+// Builders of host database content for tests, in standard C++ (a QtTest includes
+// QtSampleContent.h instead). DatabaseContent is a plain struct, so a test states what it needs
+// and nothing else:
 //
 //     using namespace sample;
 //     cmhost::DatabaseContent content;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SampleContent.h"
+#include "QtSampleContent.h"
 
 #include <filesystem>
 #include <string>

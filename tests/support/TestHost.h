@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SampleContent.h"
+#include "QtSampleContent.h"
 #include "TestFolder.h"
 
 #include "host/Application.h"
