@@ -1,0 +1,25 @@
+#pragma once
+
+#include "host/Application.h"
+#include "host/memory/MemoryHost.h"
+
+namespace memoryhost {
+
+// The running host (CMHOST.APPOBJECT). Every call fails with fault 440 once the host has stopped.
+class MemoryApplication : public host::Application {
+public:
+    explicit MemoryApplication(std::shared_ptr<MemoryHost> host);
+
+    // "" does nothing; the host's database name opens it again.
+    void OpenFile(const std::string& path) override;
+    std::shared_ptr<host::ViewCollection> Views() override;
+    bool IsDBOpen() override;
+    // Writes the current lookup as LookupFile does (fault 440 when no database is open).
+    void SaveCurrentLookup(const std::string& path) override;
+    void Command(std::int16_t commandNumber) override;
+
+private:
+    std::shared_ptr<MemoryHost> m_host;
+};
+
+} // namespace memoryhost

@@ -1,0 +1,20 @@
+#include "host/memory/MemoryContactView.h"
+
+namespace memoryhost {
+
+MemoryContactView::MemoryContactView(std::shared_ptr<MemoryHost> host, std::int64_t view)
+    : m_host(std::move(host)), m_view(view)
+{
+}
+
+void MemoryContactView::CreateLookup(std::string& ids)
+{
+    m_host->setViewContacts(m_view, splitContactIds(ids));
+}
+
+void MemoryContactView::SetActiveTab(const std::string& tabName)
+{
+    m_host->setActiveTab(m_view, tabName);
+}
+
+} // namespace memoryhost

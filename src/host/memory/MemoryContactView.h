@@ -1,0 +1,26 @@
+#pragma once
+
+#include "host/ContactView.h"
+#include "host/memory/MemoryHost.h"
+
+#include <cstdint>
+
+namespace memoryhost {
+
+// One contact view of the host.
+class MemoryContactView : public host::ContactView {
+public:
+    MemoryContactView(std::shared_ptr<MemoryHost> host, std::int64_t view);
+
+    // Cuts `ids` into 12-character IDs; a length that is not a multiple of 12, an ID that is not a
+    // contact of the open database, or an ID given twice is fault 440. The view then shows those
+    // contacts in that order, and they become the host's current lookup. `ids` is not changed.
+    void CreateLookup(std::string& ids) override;
+    void SetActiveTab(const std::string& tabName) override;
+
+private:
+    std::shared_ptr<MemoryHost> m_host;
+    std::int64_t m_view;
+};
+
+} // namespace memoryhost
