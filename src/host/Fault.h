@@ -10,10 +10,13 @@ namespace host {
 class Fault : public std::runtime_error {
 public:
     // The numbers the fault report shows, as the user's run-time would.
+    static constexpr int InvalidArgument = 5;
     static constexpr int Overflow = 6;
     static constexpr int TypeMismatch = 13;
     static constexpr int FileAccess = 75;
+    static constexpr int ObjectNotSet = 91;
     static constexpr int HostNotRunning = 429;
+    static constexpr int MemberNotFound = 438;
     static constexpr int HostCallFailed = 440;
 
     Fault(int number, const std::string& description);

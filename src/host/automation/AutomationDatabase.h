@@ -1,0 +1,23 @@
+#pragma once
+
+#include "host/Database.h"
+#include "host/automation/DispatchObject.h"
+
+namespace automation {
+
+// The host's open database over automation.
+class AutomationDatabase : public host::Database {
+public:
+    explicit AutomationDatabase(DispatchObject database);
+
+    void OpenEx(const std::string& path) override;
+    std::shared_ptr<host::DropDownListTable> ListTable() override;
+    std::shared_ptr<host::ContactTable> Contact() override;
+    std::shared_ptr<host::Table> sales() override;
+    void Close() override;
+
+private:
+    DispatchObject m_database;
+};
+
+} // namespace automation

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "host/HostConnector.h"
+
+#include <string>
+
+namespace automation {
+
+// Creates the host's two automation objects by their programmatic identifiers, in or out of
+// process, whichever the host registered. The calling thread must be in a single-threaded
+// apartment (ComApartment) and make every later call on those objects itself.
+class AutomationHostConnector : public host::HostConnector {
+public:
+    AutomationHostConnector(std::string applicationProgId, std::string databaseProgId);
+
+    // An identifier that is not registered, or a host that cannot be started, is fault 429.
+    std::shared_ptr<host::Application> createApplication() override;
+    std::shared_ptr<host::Database> createDatabase() override;
+
+private:
+    std::string m_applicationProgId;
+    std::string m_databaseProgId;
+};
+
+} // namespace automation
