@@ -4,14 +4,53 @@
 #include "app/UserFolders.h"
 #include "app/Version.h"
 #include "cli/CommandLine.h"
-#include "host/cmhost/CmHostConnector.h"
-#include "host/cmhost/Session.h"
 #include "startup/Main.h"
 #include "startup/SingleInstance.h"
 
+#ifdef Q_OS_WIN
+#include "app/HostIdentifiers.h"
+#include "host/automation/AutomationHostConnector.h"
+#include "host/automation/ComApartment.h"
+#else
+#include "host/cmhost/CmHostConnector.h"
+#include "host/cmhost/Session.h"
+#endif
+
 #include <QApplication>
 
+#include <optional>
+
 namespace {
+
+// Where the program may call the host from. On Windows the host's objects live in COM: this
+// thread joins a single-threaded apartment before it reaches for the host and makes every host
+// call itself; no host object may outlive the apartment, so those still held at the end are
+// released before the thread leaves it. The stand-in host needs none of this.
+class HostThread {
+public:
+    HostThread() = default;
+    HostThread(const HostThread&) = delete;
+    HostThread& operator=(const HostThread&) = delete;
+
+#ifdef Q_OS_WIN
+    ~HostThread()
+    {
+        app::resetHostObjects();
+        app::setHostConnector(nullptr);
+    }
+
+    void join()
+    {
+        if (!m_apartment)
+            m_apartment.emplace();
+    }
+
+private:
+    std::optional<automation::ComApartment> m_apartment;
+#else
+    void join() {}
+#endif
+};
 
 // The title under which the settings store files the program's values and the user's data folder
 // is named. No organisation: the data folder is Orvalen's own, not nested in another.
@@ -24,21 +63,29 @@ void nameTheProgram()
                                                 .arg(app::VersionPatch));
 }
 
-// The host is reached through its session in the user's data folder; a fault when there is none,
-// or when a folder of the user's cannot be named.
-void connectToTheHost()
+// On Windows the host is reached through the automation objects registered under the identifiers
+// that the settings name; elsewhere through the stand-in's session in the user's data folder. A
+// fault when a folder of the user's cannot be named, or when there is no session.
+void connectToTheHost(HostThread& thread)
 {
     app::UserFolders::checkNames();
+    thread.join();
+#ifdef Q_OS_WIN
+    const app::HostIdentifiers identifiers = app::HostIdentifiers::read();
+    app::setHostConnector(std::make_shared<automation::AutomationHostConnector>(
+        identifiers.application, identifiers.database));
+#else
     app::setHostConnector(
         std::make_shared<cmhost::CmHostConnector>(cmhost::Session::defaultFolder()));
+#endif
 }
 
 // Not finding the host is a fault of the start like any other: reported, and the program ends
 // with its status.
-bool findTheHost()
+bool findTheHost(HostThread& thread)
 {
     try {
-        connectToTheHost();
+        connectToTheHost(thread);
         return true;
     } catch (...) {
         app::reportCurrentException();
@@ -51,10 +98,12 @@ int runCommand(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     nameTheProgram();
+    HostThread thread;
     // The dialogs' own lock: a command and the dialogs never run at once.
     startup::SingleInstance instance;
     return cli::runCommandLine(QCoreApplication::arguments().mid(1),
-                               {connectToTheHost, [&instance] { return instance.acquire(); }});
+                               {[&thread] { connectToTheHost(thread); },
+                                [&instance] { return instance.acquire(); }});
 }
 
 } // namespace
@@ -68,7 +117,8 @@ int main(int argc, char* argv[])
     nameTheProgram();
     // Only the program's own end closes it, never the last window going.
     QApplication::setQuitOnLastWindowClosed(false);
-    if (!findTheHost())
+    HostThread thread;
+    if (!findTheHost(thread))
         return app::ProgramEnd::status().value_or(1);
 
     // Held for the life of the process: a second start sees it taken.

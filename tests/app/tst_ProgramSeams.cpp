@@ -1,5 +1,6 @@
 #include "app/ConditionSettings.h"
 #include "app/FaultReport.h"
+#include "app/HostIdentifiers.h"
 #include "app/HostObjects.h"
 #include "app/MessageBoxes.h"
 #include "app/ProgramEnd.h"
@@ -289,6 +290,44 @@ private slots:
         set.strCondField = {"Types", ""};
         ConditionSettings::storeFieldNames(set);
         QCOMPARE(ConditionSettings::readFieldName(0), std::string("Types"));
+    }
+
+    // The host's identifiers as the user named them in the settings, or the usual ones.
+    void hostIdentifiers_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // of the settings file; none when empty
+        QTest::addColumn<std::string>("application");
+        QTest::addColumn<std::string>("database");
+        const std::string app = HostIdentifiers::DefaultApplication;
+        const std::string db = HostIdentifiers::DefaultDatabase;
+        QTest::newRow("no settings file") << QByteArray() << app << db;
+        QTest::newRow("other groups only") << QByteArray("[Settings]\nCond0=Units\n") << app << db;
+        QTest::newRow("both named")
+            << QByteArray("[Host]\nApplicationProgId=Acme.Contacts.App\n"
+                          "DatabaseProgId=Acme.Contacts.Db.2\n")
+            << std::string("Acme.Contacts.App") << std::string("Acme.Contacts.Db.2");
+        QTest::newRow("one empty, one non-ASCII")
+            << QByteArray("[Host]\nApplicationProgId=\nDatabaseProgId=H\xC3\xB4te.Base\n")
+            << app
+            << std::string("H\xC3\xB4te.Base");
+        QTest::newRow("not an ini file") << QByteArray("this is not an ini file") << app << db;
+    }
+
+    void hostIdentifiers()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(std::string, application);
+        QFETCH(std::string, database);
+        if (!content.isEmpty()) {
+            QVERIFY(QDir().mkpath(settingsFolder()));
+            QFile file(settingsFolder() + "/Orvalen.conf");
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+        }
+        const QByteArray before = readSettingsFile().toUtf8();
+        const HostIdentifiers identifiers = HostIdentifiers::read();
+        QCOMPARE(identifiers.application, application);
+        QCOMPARE(identifiers.database, database);
+        QCOMPARE(readSettingsFile().toUtf8(), before); // read, never written
     }
 
     // A settings file as the user or a damaged disk left it, found at the start: the run ends as

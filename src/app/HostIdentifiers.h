@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace app {
+
+// The programmatic identifiers under which the host registers its two automation objects. An
+// installed host may register other names than the usual ones, so the user can name them in the
+// per-user settings (organisation and application "Orvalen", group "Host", keys
+// "ApplicationProgId" and "DatabaseProgId").
+struct HostIdentifiers {
+    static constexpr const char* DefaultApplication = "CMHOST.APPOBJECT";
+    static constexpr const char* DefaultDatabase = "CMHOST.DATABASE";
+
+    std::string application = DefaultApplication;
+    std::string database = DefaultDatabase;
+
+    // The identifiers the settings name; a key that is missing or empty, or a settings file that
+    // cannot be parsed, gives the usual name; settings that cannot be read are fault 75. Nothing
+    // is written.
+    static HostIdentifiers read();
+};
+
+} // namespace app
