@@ -5,59 +5,73 @@
 
 namespace host {
 
+// What every recorded object of one host shares: the log, and the check that runs before a call is
+// forwarded.
+struct RecordingJournal {
+    std::shared_ptr<CallLog> log;
+    RecordingHost::CallCheck check;
+
+    void record(const std::string& object, const std::string& member,
+                const std::string& arguments) const
+    {
+        log->push_back(object + "." + member + "(" + arguments + ")");
+        if (check)
+            check(object, member);
+    }
+};
+
 namespace {
 
 // Writes the lines of one recorded object, and its release when the object goes.
 class Recorder {
 public:
-    Recorder(std::shared_ptr<CallLog> log, std::string object)
-        : m_log(std::move(log)), m_object(std::move(object))
+    Recorder(std::shared_ptr<const RecordingJournal> journal, std::string object)
+        : m_journal(std::move(journal)), m_object(std::move(object))
     {
     }
-    ~Recorder() { record("Release()"); }
+    // A release is recorded but never checked: it cannot fail.
+    ~Recorder() { m_journal->log->push_back(m_object + ".Release()"); }
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
 
-    void record(const std::string& call) const { m_log->push_back(m_object + "." + call); }
-    const std::shared_ptr<CallLog>& log() const { return m_log; }
+    void record(const std::string& member, const std::string& arguments = {}) const
+    {
+        m_journal->record(m_object, member, arguments);
+    }
+    const std::shared_ptr<const RecordingJournal>& journal() const { return m_journal; }
 
 private:
-    std::shared_ptr<CallLog> m_log;
+    std::shared_ptr<const RecordingJournal> m_journal;
     std::string m_object;
 };
-
-std::string call(const std::string& member, const std::string& arguments = {})
-{
-    return member + "(" + arguments + ")";
-}
 
 template <class Interface>
 class RecordingTableOf : public Interface {
 public:
-    RecordingTableOf(std::shared_ptr<Interface> table, std::shared_ptr<CallLog> log,
-                     std::string object)
-        : m_table(std::move(table)), m_recorder(std::move(log), std::move(object))
+    RecordingTableOf(std::shared_ptr<Interface> table,
+                     std::shared_ptr<const RecordingJournal> journal, std::string object)
+        : m_table(std::move(table)), m_recorder(std::move(journal), std::move(object))
     {
     }
 
     void MoveFirst() override
     {
-        m_recorder.record(call("MoveFirst"));
+        m_recorder.record("MoveFirst");
         m_table->MoveFirst();
     }
     void MoveNext() override
     {
-        m_recorder.record(call("MoveNext"));
+        m_recorder.record("MoveNext");
         m_table->MoveNext();
     }
     bool isEOF() override
     {
-        m_recorder.record(call("isEOF"));
+        m_recorder.record("isEOF");
         return m_table->isEOF();
     }
     Value Data(std::int16_t field) override
     {
-        m_recorder.record(call("Data", std::to_string(field)));
+        m_recorder.record("Data", std::to_string(field));
         return m_table->Data(field);
     }
 
@@ -72,12 +86,12 @@ public:
 
     void SetScope(std::int16_t& scope) override
     {
-        m_recorder.record(call("SetScope", std::to_string(scope)));
+        m_recorder.record("SetScope", std::to_string(scope));
         m_table->SetScope(scope);
     }
     std::int32_t RecordCount() override
     {
-        m_recorder.record(call("RecordCount"));
+        m_recorder.record("RecordCount");
         return m_table->RecordCount();
     }
 };
@@ -88,26 +102,27 @@ public:
 
     void LoadLookUpQuery(std::string path) override
     {
-        m_recorder.record(call("LoadLookUpQuery", RecordingHost::quoted(path)));
+        m_recorder.record("LoadLookUpQuery", RecordingHost::quoted(path));
         m_table->LoadLookUpQuery(std::move(path));
     }
 };
 
 class RecordingContactView : public ContactView {
 public:
-    RecordingContactView(std::shared_ptr<ContactView> view, std::shared_ptr<CallLog> log)
-        : m_view(std::move(view)), m_recorder(std::move(log), "ContactView")
+    RecordingContactView(std::shared_ptr<ContactView> view,
+                         std::shared_ptr<const RecordingJournal> journal)
+        : m_view(std::move(view)), m_recorder(std::move(journal), "ContactView")
     {
     }
 
     void CreateLookup(std::string& ids) override
     {
-        m_recorder.record(call("CreateLookup", RecordingHost::quoted(ids)));
+        m_recorder.record("CreateLookup", RecordingHost::quoted(ids));
         m_view->CreateLookup(ids); // the caller's own string, as the host would receive it
     }
     void SetActiveTab(const std::string& tabName) override
     {
-        m_recorder.record(call("SetActiveTab", RecordingHost::quoted(tabName)));
+        m_recorder.record("SetActiveTab", RecordingHost::quoted(tabName));
         m_view->SetActiveTab(tabName);
     }
 
@@ -118,17 +133,18 @@ private:
 
 class RecordingViewCollection : public ViewCollection {
 public:
-    RecordingViewCollection(std::shared_ptr<ViewCollection> views, std::shared_ptr<CallLog> log)
-        : m_views(std::move(views)), m_recorder(std::move(log), "ViewCollection")
+    RecordingViewCollection(std::shared_ptr<ViewCollection> views,
+                            std::shared_ptr<const RecordingJournal> journal)
+        : m_views(std::move(views)), m_recorder(std::move(journal), "ViewCollection")
     {
     }
 
     std::shared_ptr<ContactView> Create(const std::string& viewType, std::int16_t option) override
     {
-        m_recorder.record(
-            call("Create", RecordingHost::quoted(viewType) + ", " + std::to_string(option)));
+        m_recorder.record("Create",
+                          RecordingHost::quoted(viewType) + ", " + std::to_string(option));
         return std::make_shared<RecordingContactView>(m_views->Create(viewType, option),
-                                                      m_recorder.log());
+                                                      m_recorder.journal());
     }
 
 private:
@@ -138,34 +154,34 @@ private:
 
 class RecordingApplication : public Application {
 public:
-    RecordingApplication(std::shared_ptr<Application> app, std::shared_ptr<CallLog> log)
-        : m_app(std::move(app)), m_recorder(std::move(log), "Application")
+    RecordingApplication(std::shared_ptr<Application> app, std::shared_ptr<const RecordingJournal> journal)
+        : m_app(std::move(app)), m_recorder(std::move(journal), "Application")
     {
     }
 
     void OpenFile(const std::string& path) override
     {
-        m_recorder.record(call("OpenFile", RecordingHost::quoted(path)));
+        m_recorder.record("OpenFile", RecordingHost::quoted(path));
         m_app->OpenFile(path);
     }
     std::shared_ptr<ViewCollection> Views() override
     {
-        m_recorder.record(call("Views"));
-        return std::make_shared<RecordingViewCollection>(m_app->Views(), m_recorder.log());
+        m_recorder.record("Views");
+        return std::make_shared<RecordingViewCollection>(m_app->Views(), m_recorder.journal());
     }
     bool IsDBOpen() override
     {
-        m_recorder.record(call("IsDBOpen"));
+        m_recorder.record("IsDBOpen");
         return m_app->IsDBOpen();
     }
     void SaveCurrentLookup(const std::string& path) override
     {
-        m_recorder.record(call("SaveCurrentLookup", RecordingHost::quoted(path)));
+        m_recorder.record("SaveCurrentLookup", RecordingHost::quoted(path));
         m_app->SaveCurrentLookup(path);
     }
     void Command(std::int16_t commandNumber) override
     {
-        m_recorder.record(call("Command", std::to_string(commandNumber)));
+        m_recorder.record("Command", std::to_string(commandNumber));
         m_app->Command(commandNumber);
     }
 
@@ -176,37 +192,37 @@ private:
 
 class RecordingDatabase : public Database {
 public:
-    RecordingDatabase(std::shared_ptr<Database> db, std::shared_ptr<CallLog> log)
-        : m_db(std::move(db)), m_recorder(std::move(log), "Database")
+    RecordingDatabase(std::shared_ptr<Database> db, std::shared_ptr<const RecordingJournal> journal)
+        : m_db(std::move(db)), m_recorder(std::move(journal), "Database")
     {
     }
 
     void OpenEx(const std::string& path) override
     {
-        m_recorder.record(call("OpenEx", RecordingHost::quoted(path)));
+        m_recorder.record("OpenEx", RecordingHost::quoted(path));
         m_db->OpenEx(path);
     }
     std::shared_ptr<DropDownListTable> ListTable() override
     {
-        m_recorder.record(call("ListTable"));
-        return std::make_shared<RecordingListTable>(m_db->ListTable(), m_recorder.log(),
+        m_recorder.record("ListTable");
+        return std::make_shared<RecordingListTable>(m_db->ListTable(), m_recorder.journal(),
                                                     "DropDownListTable");
     }
     std::shared_ptr<ContactTable> Contact() override
     {
-        m_recorder.record(call("Contact"));
-        return std::make_shared<RecordingContactTable>(m_db->Contact(), m_recorder.log(),
+        m_recorder.record("Contact");
+        return std::make_shared<RecordingContactTable>(m_db->Contact(), m_recorder.journal(),
                                                        "ContactTable");
     }
     std::shared_ptr<Table> sales() override
     {
-        m_recorder.record(call("sales"));
-        return std::make_shared<RecordingTableOf<Table>>(m_db->sales(), m_recorder.log(),
+        m_recorder.record("sales");
+        return std::make_shared<RecordingTableOf<Table>>(m_db->sales(), m_recorder.journal(),
                                                          "Table");
     }
     void Close() override
     {
-        m_recorder.record(call("Close"));
+        m_recorder.record("Close");
         m_db->Close();
     }
 
@@ -217,21 +233,25 @@ private:
 
 } // namespace
 
-RecordingHost::RecordingHost(std::shared_ptr<HostConnector> host, std::shared_ptr<CallLog> log)
-    : m_host(std::move(host)), m_log(std::move(log))
+RecordingHost::RecordingHost(std::shared_ptr<HostConnector> host, std::shared_ptr<CallLog> log,
+                             CallCheck check)
+    : m_host(std::move(host)), m_log(std::move(log)),
+      m_journal(std::make_shared<const RecordingJournal>(RecordingJournal{m_log, std::move(check)}))
 {
 }
 
+RecordingHost::~RecordingHost() = default;
+
 std::shared_ptr<Application> RecordingHost::createApplication()
 {
-    m_log->push_back("HostConnector." + call("createApplication"));
-    return std::make_shared<RecordingApplication>(m_host->createApplication(), m_log);
+    m_journal->record("HostConnector", "createApplication", {});
+    return std::make_shared<RecordingApplication>(m_host->createApplication(), m_journal);
 }
 
 std::shared_ptr<Database> RecordingHost::createDatabase()
 {
-    m_log->push_back("HostConnector." + call("createDatabase"));
-    return std::make_shared<RecordingDatabase>(m_host->createDatabase(), m_log);
+    m_journal->record("HostConnector", "createDatabase", {});
+    return std::make_shared<RecordingDatabase>(m_host->createDatabase(), m_journal);
 }
 
 std::string RecordingHost::quoted(const std::string& text)

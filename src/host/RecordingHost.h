@@ -2,6 +2,7 @@
 
 #include "host/HostConnector.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,10 +31,20 @@ using CallLog = std::vector<std::string>;
 //   DropDownListTable.SetScope(1)
 //   Table.Data(25)
 //   ContactView.Release()
+//
+// A check given to the constructor runs after each call is recorded and before it is forwarded,
+// with the object's and the member's names ("Table", "Data"); a fault it throws is the call's, so
+// a test can make any chosen call fail as a host would. Releases are never checked.
+struct RecordingJournal; // what the recorded objects of one host share
+
 class RecordingHost : public HostConnector {
 public:
+    using CallCheck = std::function<void(const std::string& object, const std::string& member)>;
+
     explicit RecordingHost(std::shared_ptr<HostConnector> host,
-                           std::shared_ptr<CallLog> log = std::make_shared<CallLog>());
+                           std::shared_ptr<CallLog> log = std::make_shared<CallLog>(),
+                           CallCheck check = {});
+    ~RecordingHost() override;
 
     std::shared_ptr<Application> createApplication() override;
     std::shared_ptr<Database> createDatabase() override;
@@ -48,6 +59,7 @@ public:
 private:
     std::shared_ptr<HostConnector> m_host;
     std::shared_ptr<CallLog> m_log;
+    std::shared_ptr<const RecordingJournal> m_journal;
 };
 
 } // namespace host

@@ -155,6 +155,36 @@ private slots:
         QCOMPARE(recorder.calls(), CallLog{"Table.Data(99)"});
     }
 
+    // The check runs once the call is written down and before the host sees it, so a call made to
+    // fail is in the log, reaches no host, and the caller gets the check's fault.
+    void aCheckCanFailAChosenCall()
+    {
+        const auto fake = std::make_shared<FakeHost>();
+        std::vector<std::string> checked;
+        RecordingHost recorder(fake, std::make_shared<CallLog>(),
+                               [&](const std::string& object, const std::string& member) {
+                                   checked.push_back(object + " " + member);
+                                   if (member == "CreateLookup")
+                                       throw host::Fault(host::Fault::HostCallFailed, "No");
+                               });
+        std::string ids = "PPPPPP000001";
+        {
+            auto view = recorder.createApplication()->Views()->Create("CV", 1);
+            QVERIFY_THROWS_EXCEPTION(host::Fault, view->CreateLookup(ids));
+        }
+        QCOMPARE(fake->app->views->view->received, nullptr);
+        QCOMPARE(checked, (std::vector<std::string>{"HostConnector createApplication",
+                                                    "Application Views", "ViewCollection Create",
+                                                    "ContactView CreateLookup"}));
+        const CallLog expected{
+            "HostConnector.createApplication()", "Application.Views()",
+            "ViewCollection.Create(\"CV\", 1)",  "ViewCollection.Release()",
+            "Application.Release()",             "ContactView.CreateLookup(\"PPPPPP000001\")",
+            "ContactView.Release()",
+        };
+        QCOMPARE(recorder.calls(), expected);
+    }
+
     void textsAreQuotedAndEscaped_data()
     {
         QTest::addColumn<QString>("text");
