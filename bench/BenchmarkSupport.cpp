@@ -35,11 +35,11 @@ TemporaryFolder::~TemporaryFolder()
 
 fs::path makeSampleDatabase(const fs::path& file, std::uint64_t sales, std::uint64_t contacts)
 {
-    cmhost::cli::SampleParameters parameters;
+    cmhost::sample::SampleParameters parameters;
     parameters.sales = sales;
     if (contacts != 0)
         parameters.contacts = contacts;
-    cmhost::DatabaseFile::create(file, cmhost::cli::SampleData::generate(parameters));
+    cmhost::DatabaseFile::create(file, cmhost::sample::SampleData::generate(parameters));
     return file;
 }
 

@@ -60,9 +60,9 @@ void attach(const fs::path& folder, const cmhost::DatabaseContent& content)
 
 void productsLoad(const fs::path& folder, int items)
 {
-    cmhost::cli::SampleParameters parameters;
+    cmhost::sample::SampleParameters parameters;
     parameters.sales = 10;
-    cmhost::DatabaseContent content = cmhost::cli::SampleData::generate(parameters);
+    cmhost::DatabaseContent content = cmhost::sample::SampleData::generate(parameters);
     content.products.clear();
     for (int i = 0; i < items; ++i)
         content.products.push_back("Product " + std::to_string(items - i));
@@ -77,9 +77,9 @@ void productsLoad(const fs::path& folder, int items)
 
 void salesStages(const fs::path& folder, std::uint64_t records)
 {
-    cmhost::cli::SampleParameters parameters;
+    cmhost::sample::SampleParameters parameters;
     parameters.sales = records;
-    attach(folder, cmhost::cli::SampleData::generate(parameters));
+    attach(folder, cmhost::sample::SampleData::generate(parameters));
     auto& objects = app::hostObjects();
     std::size_t stages = 0;
     const double seconds = medianSecondsOf([&] {

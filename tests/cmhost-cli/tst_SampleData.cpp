@@ -11,8 +11,8 @@
 
 using cmhost::DatabaseContent;
 using cmhost::cli::DataImport;
-using cmhost::cli::SampleData;
-using cmhost::cli::SampleParameters;
+using cmhost::sample::SampleData;
+using cmhost::sample::SampleParameters;
 
 namespace {
 

@@ -6,6 +6,11 @@
 
 namespace cmhost::cli {
 
+// The sample generator is shared with the test automation server; the command line uses it as its
+// own.
+using sample::SampleData;
+using sample::SampleParameters;
+
 // The sample database `cmhost demo` opens: "demo.sqlite" in the host's session folder.
 class DemoDatabase {
 public:

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace cmhost::cli {
+namespace cmhost::sample {
 
 // How big the sample database is, and the seed that decides everything else.
 struct SampleParameters {
@@ -37,4 +37,4 @@ public:
                           const SampleParameters& parameters);
 };
 
-} // namespace cmhost::cli
+} // namespace cmhost::sample

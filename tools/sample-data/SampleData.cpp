@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string_view>
 
-namespace cmhost::cli {
+namespace cmhost::sample {
 
 namespace {
 
@@ -354,4 +354,4 @@ bool SampleData::builtWith(const std::map<std::string, std::string>& properties,
     return true;
 }
 
-} // namespace cmhost::cli
+} // namespace cmhost::sample
