@@ -154,7 +154,8 @@ private:
 
 class RecordingApplication : public Application {
 public:
-    RecordingApplication(std::shared_ptr<Application> app, std::shared_ptr<const RecordingJournal> journal)
+    RecordingApplication(std::shared_ptr<Application> app,
+                         std::shared_ptr<const RecordingJournal> journal)
         : m_app(std::move(app)), m_recorder(std::move(journal), "Application")
     {
     }
