@@ -28,6 +28,21 @@ DWORD runServer(const std::wstring& arguments)
     return status;
 }
 
+void Registration::SetUp()
+{
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    ASSERT_EQ(runServer(std::wstring(L"/RegServer ") + ApplicationProgId + L" " + DatabaseProgId),
+              0u);
+}
+
+void Registration::TearDown()
+{
+    EXPECT_EQ(runServer(L"/UnregServer"), 0u);
+    CLSID unused;
+    EXPECT_TRUE(FAILED(CLSIDFromProgID(ApplicationProgId, &unused)));
+    CoUninitialize();
+}
+
 } // namespace serverSession
 
 namespace {

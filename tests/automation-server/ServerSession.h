@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <oleauto.h>
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -16,6 +18,14 @@ inline const wchar_t* ApplicationProgId = L"OrvalenTest.Application";
 inline const wchar_t* DatabaseProgId = L"OrvalenTest.Database";
 // Runs the server executable (in the working directory) with `arguments`; gives its exit status.
 DWORD runServer(const std::wstring& arguments);
+
+// The test thread in a single-threaded apartment and the server registered under the test names,
+// for the life of the test program; each test program adds it once (AddGlobalTestEnvironment).
+class Registration : public testing::Environment {
+public:
+    void SetUp() override;
+    void TearDown() override;
+};
 } // namespace serverSession
 
 // A variant owned here and cleared once.

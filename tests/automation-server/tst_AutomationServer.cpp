@@ -14,25 +14,7 @@ using serverSession::DatabaseProgId;
 
 constexpr HRESULT BasicFault440 = MAKE_HRESULT(SEVERITY_ERROR, FACILITY_CONTROL, 440);
 
-class Registered : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-        ASSERT_EQ(serverSession::runServer(std::wstring(L"/RegServer ") + ApplicationProgId + L" "
-                                           + DatabaseProgId),
-                  0u);
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(serverSession::runServer(L"/UnregServer"), 0u);
-        CLSID unused;
-        EXPECT_TRUE(FAILED(CLSIDFromProgID(ApplicationProgId, &unused)));
-        CoUninitialize();
-    }
-};
-
-const auto* const registration = testing::AddGlobalTestEnvironment(new Registered);
+const auto* const registration = testing::AddGlobalTestEnvironment(new serverSession::Registration);
 
 std::string utf8(const std::wstring& text)
 {

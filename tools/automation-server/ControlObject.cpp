@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -111,6 +112,17 @@ std::vector<Member> contentMembers(ServedHost& served,
         {L"AddListItem", 2,
          [content](InvokeArguments& arguments, Variant&) {
              list(*content, arguments).push_back(arguments.text(1));
+         }},
+        {L"AddListItems", 2,
+         [content](InvokeArguments& arguments, Variant&) {
+             // One call for a long list: a call per item would cost a process switch each.
+             std::vector<std::string>& items = list(*content, arguments);
+             const std::string lines = arguments.text(1);
+             for (std::size_t start = 0; start < lines.size();) {
+                 const std::size_t end = std::min(lines.find('\n', start), lines.size());
+                 items.push_back(lines.substr(start, end - start));
+                 start = end + 1;
+             }
          }},
         {L"ServeContent", 0,
          [&served, content](InvokeArguments&, Variant&) { served.serve(*content); }},

@@ -15,6 +15,7 @@ namespace automationserver {
 //   AddSale(id, contact, product, type, competitor, stage, probability, units, amount, close)
 //                                        append a sale; an empty or null argument has no value
 //   AddListItem(list, text)              append to list 1 products, 2 types, 3 competitors
+//   AddListItems(list, lines)            append each line of `lines` (ended by "\n") to a list
 //   ServeContent()                       the host runs on the new content (ServedHost::serve)
 //   ServeDemo(contacts, sales, seed)     the host runs on the seeded sample database
 //   CallRecord()                         the record, one line each, each ended by "\n"
