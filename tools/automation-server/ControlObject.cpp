@@ -2,6 +2,7 @@
 
 #include "DispatchAdapter.h"
 #include "SampleData.h"
+#include "ServerLifetime.h"
 
 #include "host/Fault.h"
 #include "host/automation/VariantConversion.h"
@@ -218,7 +219,7 @@ std::vector<Member> serverMembers(ServedHost& served)
          [](InvokeArguments&, Variant&) {
              // Inside the call, so that its caller always sees the server go: ended after the
              // reply, the end would race the reply out of the process.
-             TerminateProcess(GetCurrentProcess(), 3);
+             ServerLifetime::endNow(3);
          }},
     };
 }

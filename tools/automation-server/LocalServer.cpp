@@ -112,12 +112,15 @@ int runLocalServer()
         PostQuitMessage(0);
     });
 
+    ServerLifetime::onEndNow([&registrations] { registrations.revokeAll(); });
+
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
     ServerLifetime::onLastRelease({});
+    ServerLifetime::onEndNow({});
     return 0;
 }
 

@@ -15,9 +15,16 @@ public:
     // message loop.
     static void onLastRelease(std::function<void()> end);
 
+    // Ends the process at once, as a crash would, after `withdraw` has taken the server's classes
+    // back: a server that died with them still offered would leave its callers' next activation
+    // pointed at a process that is gone.
+    [[noreturn]] static void endNow(unsigned exitCode);
+    static void onEndNow(std::function<void()> withdraw);
+
 private:
     static long s_objects;
     static std::function<void()> s_end;
+    static std::function<void()> s_withdraw;
 };
 
 } // namespace automationserver
