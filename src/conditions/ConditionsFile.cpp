@@ -1,15 +1,21 @@
 #include "conditions/ConditionsFile.h"
 
+#include "jsoninput/Places.h"
+#include "jsoninput/StructureCheck.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <initializer_list>
-#include <unordered_set>
 
 namespace conditions {
 
 namespace {
 
+using jsoninput::indexed;
+using jsoninput::lineAndColumn;
+using jsoninput::member;
+using jsoninput::StructureCheck;
 using nlohmann::json;
 
 // A quoted value longer than this is cut short: a problem stays one readable line.
@@ -19,16 +25,6 @@ constexpr std::size_t LongestQuote = 60;
 // still let a misplaced small object or array be reported as the wrong kind at its place, and
 // anything deeper is refused before it is walked.
 constexpr std::size_t DeepestNesting = 8;
-
-std::string indexed(const std::string& place, std::size_t index)
-{
-    return place + "[" + std::to_string(index) + "]";
-}
-
-std::string member(const std::string& place, std::string_view key)
-{
-    return place.empty() ? std::string(key) : place + "." + std::string(key);
-}
 
 // The JSON text of a value, for quoting it in a problem.
 std::string asJson(const json& value)
@@ -44,17 +40,6 @@ std::string ordinal(std::size_t slot)
     return slot == 0 ? "1st" : "2nd";
 }
 
-// "line 3, column 15" for the character at offset `offset` of `text`.
-std::string lineAndColumn(std::string_view text, std::size_t offset)
-{
-    offset = std::min(offset, text.size());
-    const auto before = text.substr(0, offset);
-    const auto line = 1 + std::count(before.begin(), before.end(), '\n');
-    const auto lineStart = before.rfind('\n');
-    const std::size_t column = lineStart == std::string_view::npos ? offset + 1 : offset - lineStart;
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
 // The library's message without its kind and number ("[json.exception.parse_error.101]") and
 // without its own place, which counts bytes rather than lines.
 std::string syntaxProblem(std::string_view text, const json::parse_error& error)
@@ -68,83 +53,17 @@ std::string syntaxProblem(std::string_view text, const json::parse_error& error)
     return lineAndColumn(text, error.byte - 1) + ": " + description;
 }
 
-// Follows the parser through the text to know each value's place, so that it can report what the
-// parsed tree no longer shows: a field given twice (the tree keeps the last value only) and
-// nesting deeper than any conditions file needs.
-class StructureCheck {
-public:
-    struct TooDeep {
-        std::string problem;
-    };
-
-    explicit StructureCheck(std::vector<std::string>& problems) : m_problems(problems) {}
-
-    bool operator()(int /*depth*/, json::parse_event_t event, json& parsed)
-    {
-        switch (event) {
-        case json::parse_event_t::object_start:
-        case json::parse_event_t::array_start:
-            if (m_open.size() == DeepestNesting)
-                throw TooDeep{placeOfCurrentValue() + ": nested deeper than "
-                              + std::to_string(DeepestNesting) + " levels"};
-            m_open.push_back({event == json::parse_event_t::object_start, 0, {}, {}});
-            break;
-        case json::parse_event_t::key:
-            m_open.back().key = parsed.get<std::string>();
-            if (!m_open.back().keys.insert(m_open.back().key).second)
-                m_problems.push_back(placeOfCurrentValue() + ": the field is given twice");
-            break;
-        case json::parse_event_t::object_end:
-        case json::parse_event_t::array_end:
-            m_open.pop_back();
-            valueDone();
-            break;
-        case json::parse_event_t::value:
-            valueDone();
-            break;
-        }
-        return true;
-    }
-
-private:
-    struct Container {
-        bool isObject = false;
-        std::size_t index = 0; // of an array's current element
-        std::string key;       // of an object's current member
-        std::unordered_set<std::string> keys;
-    };
-
-    void valueDone()
-    {
-        if (!m_open.empty() && !m_open.back().isObject)
-            ++m_open.back().index;
-    }
-
-    std::string placeOfCurrentValue() const
-    {
-        std::string place;
-        for (const Container& container : m_open)
-            place = container.isObject ? member(place, container.key)
-                                       : indexed(place, container.index);
-        return place.empty() ? "top level" : place;
-    }
-
-    std::vector<std::string>& m_problems;
-    std::vector<Container> m_open;
-};
-
 class Reader {
 public:
     ConditionsFile read(std::string_view text)
     {
-        if (const auto nul = text.find('\0'); nul != std::string_view::npos) {
-            // The parser would take it for the end of the text and leave the rest unchecked.
-            problem(lineAndColumn(text, nul), "a NUL character, which JSON text cannot hold");
+        if (auto nul = StructureCheck::nulProblem(text)) {
+            m_file.problems.push_back(std::move(*nul));
             return finish();
         }
         json document;
         try {
-            document = json::parse(text, StructureCheck(m_file.problems));
+            document = json::parse(text, StructureCheck(m_file.problems, DeepestNesting));
         } catch (const json::parse_error& error) {
             m_file.problems.push_back(syntaxProblem(text, error));
             return finish();

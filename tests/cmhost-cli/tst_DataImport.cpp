@@ -69,6 +69,35 @@ private slots:
         QCOMPARE(result.problems, expected);
     }
 
+    void structureProblemsNameTheirPlace_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("problems");
+        const QString longKey(100, 'k');
+        QTest::newRow("an array at the top level")
+            << QByteArray(R"([{"id": 1, "id": 2}, [[[[[[[]]]]]]]])")
+            << QStringList{"top level[0].id: the field is given twice",
+                           "top level: not an object"};
+        QTest::newRow("too deep below the top level array")
+            << QByteArray("[0, [[[[[[[[]]]]]]]]]")
+            << QStringList{"top level[1][0][0][0][0][0][0][0]: nested deeper than 8 levels"};
+        QTest::newRow("a long field name given twice")
+            << QByteArray("{\"" + longKey.toUtf8() + "\": 1, \"" + longKey.toUtf8() + "\": 2}")
+            << QStringList{longKey.left(80) + "... (100 characters): the field is given twice",
+                           longKey.left(80) + "... (100 characters): unknown field"};
+    }
+
+    // A place spelt as every other problem of the data spells it.
+    void structureProblemsNameTheirPlace()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, problems);
+        QStringList found;
+        for (const std::string& problem : DataImport::fromJson(text.toStdString()).problems)
+            found << QString::fromStdString(problem);
+        QCOMPARE(found, problems);
+    }
+
     void idShape_data()
     {
         QTest::addColumn<QByteArray>("id");

@@ -100,6 +100,16 @@ private slots:
         QVERIFY(sameConditions(*file.conditions, expected));
     }
 
+    // A file that is a list: the places start with the element's index.
+    void placesInAListAtTheTopLevel()
+    {
+        const auto file = conditions::readConditionsFile(R"([{"a": 1, "a": 2}, [[[[[[[[]]]]]]]]])");
+        QCOMPARE(file.problems,
+                 (std::vector<std::string>{"[0].a: the field is given twice",
+                                           "[1][0][0][0][0][0][0][0]: nested deeper than 8 "
+                                           "levels"}));
+    }
+
     // Every problem is told, each with its place, and no conditions come with them.
     void tellsEveryProblem()
     {

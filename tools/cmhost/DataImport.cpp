@@ -2,10 +2,11 @@
 
 #include "host/LocalDateTime.h"
 #include "host/QuotedText.h"
+#include "jsoninput/Places.h"
+#include "jsoninput/StructureCheck.h"
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
 #include <initializer_list>
 #include <optional>
 #include <unordered_set>
@@ -14,33 +15,27 @@ namespace cmhost::cli {
 
 namespace {
 
+using jsoninput::indexed;
+using jsoninput::lineAndColumn;
+using jsoninput::StructureCheck;
 using nlohmann::json;
-
-std::string indexed(const std::string& place, std::size_t index)
-{
-    return place + "[" + std::to_string(index) + "]";
-}
 
 // A field name of the file is outside data too: a long one is cut short.
 std::string member(const std::string& place, std::string_view key)
 {
-    return place + "." + host::shortened(key);
+    return jsoninput::member(place, host::shortened(key));
+}
+
+// An array at the top level is named as such: "top level[2]".
+std::string element(const std::string& place, std::size_t index)
+{
+    return indexed(place.empty() ? "top level" : place, index);
 }
 
 // The JSON text of a value, for quoting it in a problem; a long one is cut short.
 std::string asJson(const json& value)
 {
     return host::shortened(value.dump(-1, ' ', false, json::error_handler_t::replace));
-}
-
-// "line 3, column 15" for the character at offset `stop` of `text`.
-std::string lineAndColumn(std::string_view text, std::size_t stop)
-{
-    stop = std::min(stop, text.size());
-    const std::size_t lineStart = stop == 0 ? std::string_view::npos : text.rfind('\n', stop - 1);
-    const auto line = 1 + std::count(text.begin(), text.begin() + std::ptrdiff_t(stop), '\n');
-    const std::size_t column = lineStart == std::string_view::npos ? stop + 1 : stop - lineStart;
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
 // The library quotes the token it stopped at ("last read: '...'"), which can be a whole string
@@ -87,108 +82,22 @@ std::string syntaxProblem(std::string_view text, const json::exception& error)
     return lineAndColumn(text, parseError->byte - 1) + ": " + description;
 }
 
-// The parser treats a NUL byte as the end of the input, so that everything after it would go
-// unchecked: the first one is a problem of its own.
-std::optional<std::string> nulProblem(std::string_view text)
-{
-    const auto nul = text.find('\0');
-    if (nul == std::string_view::npos)
-        return std::nullopt;
-    return lineAndColumn(text, nul) + ": a NUL character, which JSON text cannot hold";
-}
-
-// Follows the parser through the document to know each value's place ("sales[3].name"), so that
-// it can refuse what the parsed tree could no longer show: a repeated field name (the tree keeps
-// only the last value) and nesting deeper than the format needs (quoting such a value, and even
-// walking it, would go as deep as the nesting).
-class StructureCheck {
-public:
-    // The format nests three levels (the top level, "sales", one sale); a few more still let a
-    // misplaced small object or array be reported as the wrong type at its place.
-    static constexpr std::size_t MaximumDepth = 8;
-
-    // Thrown to stop the parser at the first level too deep.
-    struct TooDeep {
-        std::string problem;
-    };
-
-    explicit StructureCheck(std::vector<std::string>& problems)
-        : m_problems(problems)
-    {
-    }
-
-    bool operator()(int /*depth*/, json::parse_event_t event, json& parsed)
-    {
-        switch (event) {
-        case json::parse_event_t::object_start:
-        case json::parse_event_t::array_start:
-            if (m_open.size() == MaximumDepth)
-                throw TooDeep{place(m_open.size()) + ": nested deeper than "
-                              + std::to_string(MaximumDepth) + " levels"};
-            m_open.push_back({event == json::parse_event_t::object_start, 0, {}, {}});
-            break;
-        case json::parse_event_t::key:
-            m_open.back().key = parsed.get<std::string>();
-            if (!m_open.back().keys.insert(m_open.back().key).second)
-                m_problems.push_back(place(m_open.size()) + ": the field is given twice");
-            break;
-        case json::parse_event_t::object_end:
-        case json::parse_event_t::array_end:
-            m_open.pop_back();
-            valueDone();
-            break;
-        case json::parse_event_t::value:
-            valueDone();
-            break;
-        }
-        return true;
-    }
-
-private:
-    struct Container {
-        bool isObject = false;
-        std::size_t index = 0; // of the array's current element
-        std::string key;       // of the object's current member
-        std::unordered_set<std::string> keys;
-    };
-
-    void valueDone()
-    {
-        if (!m_open.empty() && !m_open.back().isObject)
-            ++m_open.back().index;
-    }
-
-    // The place of the current value inside the first `levels` open containers, written as the
-    // other problems write it.
-    std::string place(std::size_t levels) const
-    {
-        std::string result;
-        for (std::size_t level = 0; level < levels; ++level) {
-            const Container& container = m_open[level];
-            if (!container.isObject)
-                result = indexed(result.empty() ? "top level" : result, container.index);
-            else
-                result = result.empty() ? host::shortened(container.key)
-                                        : member(result, container.key);
-        }
-        return result.empty() ? "top level" : result;
-    }
-
-    std::vector<std::string>& m_problems;
-    std::vector<Container> m_open;
-};
+// The format nests three levels (the top level, "sales", one sale); a few more still let a
+// misplaced small object or array be reported as the wrong type at its place.
+constexpr std::size_t DeepestNesting = 8;
 
 class Reader {
 public:
     ImportResult read(std::string_view text)
     {
-        if (auto problem = nulProblem(text)) {
+        if (auto problem = StructureCheck::nulProblem(text)) {
             m_result.problems.push_back(std::move(*problem));
             return std::move(m_result);
         }
         json document;
         try {
-            document = json::parse(text, StructureCheck(m_result.problems));
+            document = json::parse(
+                text, StructureCheck(m_result.problems, DeepestNesting, {element, member}));
         } catch (const json::exception& error) {
             m_result.problems = {syntaxProblem(text, error)};
             return std::move(m_result);

@@ -1,0 +1,28 @@
+#include "jsoninput/Places.h"
+
+#include <algorithm>
+
+namespace jsoninput {
+
+std::string indexed(const std::string& place, std::size_t index)
+{
+    return place + "[" + std::to_string(index) + "]";
+}
+
+std::string member(const std::string& place, std::string_view key)
+{
+    return place.empty() ? std::string(key) : place + "." + std::string(key);
+}
+
+std::string lineAndColumn(std::string_view text, std::size_t offset)
+{
+    offset = std::min(offset, text.size());
+    const auto before = text.substr(0, offset);
+    const auto line = 1 + std::count(before.begin(), before.end(), '\n');
+    const auto lineStart = before.rfind('\n');
+    const std::size_t column =
+        lineStart == std::string_view::npos ? offset + 1 : offset - lineStart;
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+} // namespace jsoninput

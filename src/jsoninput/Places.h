@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Places in a JSON input as its problems name them: "sales[3].name", "line 3, column 15".
+namespace jsoninput {
+
+// The element `index` of the array at `place`: "items[2]".
+std::string indexed(const std::string& place, std::size_t index);
+
+// The member `key` of the object at `place`: "conditions[0].field"; `key` alone at the top level
+// (an empty `place`).
+std::string member(const std::string& place, std::string_view key);
+
+// "line 3, column 15" for the character at offset `offset` of `text`, both counted from 1.
+std::string lineAndColumn(std::string_view text, std::size_t offset);
+
+} // namespace jsoninput
