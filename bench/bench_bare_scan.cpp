@@ -7,6 +7,7 @@
 #include "BenchmarkSupport.h"
 
 #include "host/Fault.h"
+#include "host/Utf8Path.h"
 #include "host/cmhost/CmHostConnector.h"
 #include "host/cmhost/Session.h"
 
@@ -69,9 +70,10 @@ void benchmark(const fs::path& folder, std::uint64_t records)
     database->OpenEx("");
 
     sqlite3* connection = nullptr;
-    if (sqlite3_open_v2(file.string().c_str(), &connection, SQLITE_OPEN_READONLY, nullptr)
+    if (sqlite3_open_v2(host::utf8FromPath(file).c_str(), &connection, SQLITE_OPEN_READONLY,
+                        nullptr)
         != SQLITE_OK)
-        throw std::runtime_error("cannot open " + file.string());
+        throw std::runtime_error("cannot open " + host::utf8FromPath(file));
 
     std::vector<double> hostSeconds, sqliteSeconds;
     ScanResult hostResult, sqliteResult;

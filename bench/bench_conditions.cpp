@@ -27,6 +27,7 @@
 
 #include "host/Fault.h"
 #include "host/RecordingHost.h"
+#include "host/Utf8Path.h"
 #include "host/cmhost/CmHostConnector.h"
 #include "host/cmhost/Session.h"
 
@@ -76,7 +77,7 @@ private:
 struct HostForRun {
     HostForRun(const fs::path& sessionFolder, const fs::path& lookupFile)
         : connector(sessionFolder), database(connector.createDatabase()),
-          lookup(lookupFile.string())
+          lookup(host::utf8FromPath(lookupFile))
     {
         database->OpenEx("");
         contacts = database->Contact();
@@ -160,7 +161,7 @@ void checkRecording(const ConditionCase& benchCase, const Places& places,
     database->OpenEx("");
     const auto contacts = database->Contact();
     recording.clear();
-    benchCase.run(*database, *contacts, places.lookup.string());
+    benchCase.run(*database, *contacts, host::utf8FromPath(places.lookup));
     std::vector<std::string> lines;
     for (const auto& line : recording.calls()) {
         if (line.find(".Release()") == std::string::npos)
@@ -258,7 +259,7 @@ Places prepareHost(const fs::path& folder, std::uint64_t records)
             everyOther.push_back(contacts->Data(1).toText());
     }
     session.setLookup(everyOther);
-    connector.createApplication()->SaveCurrentLookup(places.lookup.string());
+    connector.createApplication()->SaveCurrentLookup(host::utf8FromPath(places.lookup));
     return places;
 }
 

@@ -109,7 +109,7 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     try {
-        const fs::path place(QFile::encodeName(folder.path()).toStdString());
+        const fs::path place(folder.path().toStdU16String());
         for (const int items : {1'000, 10'000, 40'000})
             productsLoad(place, items);
         for (const std::uint64_t records : {100'000ull, 1'000'000ull})

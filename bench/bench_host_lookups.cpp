@@ -23,6 +23,7 @@
 #include "conditions/CollectContactsWithSales.h"
 #include "host/Fault.h"
 #include "host/Fields.h"
+#include "host/Utf8Path.h"
 #include "host/cmhost/CmHostConnector.h"
 #include "host/cmhost/Session.h"
 #include "lookup/Form1.h"
@@ -129,7 +130,7 @@ void lookupSaveAndLoad(SampleHost& host, const fs::path& file)
     const Ids half = halfTheContacts(*host.database);
     host.session().setLookup(half);
     measure("lookup_save", host, half.size(), [] {},
-            [&] { host.application->SaveCurrentLookup(file.string()); });
+            [&] { host.application->SaveCurrentLookup(host::utf8FromPath(file)); });
 
     std::shared_ptr<host::ContactTable> contacts;
     std::size_t walked = 0;
@@ -139,7 +140,7 @@ void lookupSaveAndLoad(SampleHost& host, const fs::path& file)
                 walked = 0;
             },
             [&] {
-                contacts->LoadLookUpQuery(file.string());
+                contacts->LoadLookUpQuery(host::utf8FromPath(file));
                 for (; !contacts->isEOF(); contacts->MoveNext())
                     walked += contacts->Data(host::field::ContactId).text().size() / 12;
             });
@@ -185,7 +186,7 @@ void benchmark(const fs::path& folder, std::uint64_t records, const QString& box
 
     viewCreate(host, contactsWithSales.text(), contactsWithSales.count());
     lookupSaveAndLoad(host, sizeFolder / "saved.lku");
-    app::SavedLookupFile::setFolder(QString::fromStdString((sizeFolder / "data").string()));
+    app::SavedLookupFile::setFolder(QString::fromStdU16String((sizeFolder / "data").u16string()));
     okRunAll(host, contactsWithSales.count(), boxesShown);
     host.database->Close();
 }

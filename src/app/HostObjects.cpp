@@ -33,4 +33,9 @@ host::HostConnector& hostConnector()
     return *g_connector;
 }
 
+std::string hostPath(const QString& path)
+{
+    return path.toUtf8().toStdString();
+}
+
 } // namespace app

@@ -5,7 +5,10 @@
 #include "host/Fault.h"
 #include "host/HostConnector.h"
 
+#include <QString>
+
 #include <memory>
+#include <string>
 
 namespace app {
 
@@ -35,6 +38,10 @@ Object& held(const std::shared_ptr<Object>& object)
         throw host::Fault(ObjectNotSet, "Object variable or With block variable not set");
     return *object;
 }
+
+// A path as the host takes it: UTF-8 text on every platform. The file system's own 8-bit encoding
+// is the ANSI code page on Windows, which cannot hold every name.
+std::string hostPath(const QString& path);
 
 // What the program creates the host's automation objects with. The program sets it once at start;
 // tests set one that reaches their own host session.

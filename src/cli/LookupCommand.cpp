@@ -1,6 +1,7 @@
 #include "cli/LookupCommand.h"
 
 #include "app/FaultReport.h"
+#include "app/HostObjects.h"
 #include "cli/InterruptWatch.h"
 #include "cli/StandardStreams.h"
 #include "cli/TerminalProgress.h"
@@ -41,9 +42,8 @@ public:
 
     std::string path() const
     {
-        return QFile::encodeName(QDir::toNativeSeparators(m_folder.filePath(
-                                     QStringLiteral("~currentLU.lku"))))
-            .toStdString();
+        return app::hostPath(
+            QDir::toNativeSeparators(m_folder.filePath(QStringLiteral("~currentLU.lku"))));
     }
 
 private:

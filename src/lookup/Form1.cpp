@@ -203,7 +203,7 @@ void Form1::Form_Load()
     objects.objContacts = objects.objDB->Contact();
     // The path is taken once, here, where the host writes the file (taking it makes the folder).
     // The run reuses it, so that Replace, which never needs the file, touches no file or folder.
-    m_savedLookupPath = QFile::encodeName(app::SavedLookupFile::path()).toStdString();
+    m_savedLookupPath = app::hostPath(app::SavedLookupFile::path());
     held(objects.objApp).SaveCurrentLookup(m_savedLookupPath);
     if (m_closeSplash)
         m_closeSplash();

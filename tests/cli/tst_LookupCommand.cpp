@@ -389,6 +389,31 @@ private slots:
         verifyNothingLeftBehind();
     }
 
+    // Folders whose names are not ASCII: the database the host has open, and the temporary folder
+    // where the command keeps the current lookup for Add.
+    void worksInFoldersOfAnyName()
+    {
+        const QString folder = m_files->filePath(QStringLiteral("Ærø Ünïcødé 😀"));
+        const QString temporary = folder + QStringLiteral("/tmp");
+        QVERIFY(QDir().mkpath(temporary));
+        const auto database = makeDatabase(
+            std::filesystem::path(folder.toStdU16String()) / "db.sqlite", salesOfFiveContacts());
+        cmhost::Session session;
+        session.quit();
+        session.open(database);
+        session.setLookup(currentLookup());
+        QProcessEnvironment environment = commandEnvironment();
+        environment.insert("TMPDIR", temporary);
+
+        const ProgramRun run = runOrvalen({"lookup", "--all", "--mode", "add"}, environment);
+
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(idsOf(run.outLines()), (Ids{Q, P, R, S, T}));
+        QCOMPARE(usersHost().views.back().contacts, (Ids{Q, P, R, S, T}));
+        QCOMPARE(QDir(temporary).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    }
+
     void badConditionsFile_data()
     {
         QTest::addColumn<QByteArray>("text");

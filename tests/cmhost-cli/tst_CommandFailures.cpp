@@ -22,7 +22,7 @@ namespace {
 
 QString text(const fs::path& path)
 {
-    return QString::fromStdString(path.string());
+    return QString::fromStdU16String(path.u16string());
 }
 
 QJsonObject showJson()

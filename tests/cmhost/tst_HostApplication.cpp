@@ -1,4 +1,5 @@
 #include "host/Fields.h"
+#include "host/Utf8Path.h"
 
 #include "CommitCounter.h"
 #include "ExpectFault.h"
@@ -16,7 +17,7 @@ namespace {
 // A running host with the sample database open, and Orvalen's objects created.
 struct OpenHost : TestHost {
     // As the host interface takes it.
-    std::string lookupFile() const { return TestHost::lookupFile().string(); }
+    std::string lookupFile() const { return host::utf8FromPath(TestHost::lookupFile()); }
 
     // The contact table's IDs after loading `file`.
     Ids loaded(const std::string& file)
@@ -60,7 +61,7 @@ private slots:
         QVERIFY(host.app->IsDBOpen());
         host.closeDatabase();
         QVERIFY(!host.app->IsDBOpen());
-        host.app->OpenFile(host.databaseFile().string());
+        host.app->OpenFile(host::utf8FromPath(host.databaseFile()));
         QVERIFY(host.app->IsDBOpen());
     }
 
@@ -214,11 +215,11 @@ private slots:
             chosen.push_back(ids[place]);
         TestHost host(sample::contentWith(ids));
         host.setLookup(Ids(chosen.rbegin(), chosen.rend()));
-        host.application()->SaveCurrentLookup(host.lookupFile().string());
+        host.application()->SaveCurrentLookup(host::utf8FromPath(host.lookupFile()));
 
         const auto database = host.openDatabase();
         const auto contacts = database->Contact();
-        contacts->LoadLookUpQuery(host.lookupFile().string());
+        contacts->LoadLookUpQuery(host::utf8FromPath(host.lookupFile()));
         Ids loaded;
         for (; !contacts->isEOF(); contacts->MoveNext())
             loaded.push_back(contacts->Data(host::field::ContactId).text());
@@ -261,7 +262,7 @@ private slots:
         host.showInNewView("AAAAAA000002");
         host.app->SaveCurrentLookup(host.lookupFile());
         QCOMPARE(host.loaded(host.lookupFile()), Ids{"AAAAAA000002"});
-        const std::string allFile = host.path("all.lku").string();
+        const std::string allFile = host::utf8FromPath(host.path("all.lku"));
         host.setLookupAll();
         host.app->SaveCurrentLookup(allFile);
         QCOMPARE(host.loaded(allFile), sample::contactIds());
@@ -300,7 +301,7 @@ private slots:
             fs::create_symlink(victim, target);
         }
         host.showInNewView("MMMMMM000003");
-        host.app->SaveCurrentLookup(target.string());
+        host.app->SaveCurrentLookup(host::utf8FromPath(target));
 
         QVERIFY(fs::is_regular_file(fs::symlink_status(target)));
         QCOMPARE(readFile(target), std::string("cmhost-lookup 1\ncontacts 1\nMMMMMM000003\n"));
@@ -308,7 +309,7 @@ private slots:
             QCOMPARE(readFile(victim), std::string("keep me\n"));
         else
             QVERIFY(!fs::exists(fs::symlink_status(victim)));
-        QCOMPARE(host.loaded(target.string()), Ids{"MMMMMM000003"});
+        QCOMPARE(host.loaded(host::utf8FromPath(target)), Ids{"MMMMMM000003"});
     }
 
     void savingOntoAFolderOrIntoAMissingOneFails()
@@ -320,7 +321,8 @@ private slots:
         QCOMPARE(fileNames(host.folder()),
                  (std::vector<std::string>{"cmhost", "db.sqlite", "~currentLU.lku"}));
         EXPECT_FAULT(Fault::FileAccess,
-                     host.app->SaveCurrentLookup((host.folder() / "none" / "x.lku").string()));
+                     host.app->SaveCurrentLookup(
+                         host::utf8FromPath(host.folder() / "none" / "x.lku")));
     }
 
     void savingIntoAReadOnlyFolderFails()
@@ -332,7 +334,7 @@ private slots:
         fs::create_directory(locked);
         fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
         EXPECT_FAULT(Fault::FileAccess,
-                     host.app->SaveCurrentLookup((locked / "~currentLU.lku").string()));
+                     host.app->SaveCurrentLookup(host::utf8FromPath(locked / "~currentLU.lku")));
         fs::permissions(locked, fs::perms::owner_all);
         QVERIFY(fs::is_empty(locked));
     }
@@ -388,7 +390,8 @@ private slots:
     void loadingAFolderIsAFileFault()
     {
         OpenHost host;
-        EXPECT_FAULT(Fault::FileAccess, host.contacts->LoadLookUpQuery(host.folder().string()));
+        EXPECT_FAULT(Fault::FileAccess,
+                     host.contacts->LoadLookUpQuery(host::utf8FromPath(host.folder())));
     }
 };
 

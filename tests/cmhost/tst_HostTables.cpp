@@ -1,4 +1,5 @@
 #include "host/Fields.h"
+#include "host/Utf8Path.h"
 #include "host/cmhost/CmContactTable.h"
 #include "host/cmhost/CmHostConnector.h"
 #include "host/cmhost/Session.h"
@@ -328,7 +329,7 @@ private slots:
     {
         OpenHost host;
         const auto db = host.connector()->createDatabase();
-        EXPECT_FAULT(Fault::HostCallFailed, db->OpenEx(host.databaseFile().string()));
+        EXPECT_FAULT(Fault::HostCallFailed, db->OpenEx(host::utf8FromPath(host.databaseFile())));
     }
 
     void objectsCannotBeCreatedWhileTheHostIsNotRunning_data()

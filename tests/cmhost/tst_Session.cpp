@@ -1,4 +1,5 @@
 #include "host/cmhost/Session.h"
+#include "host/Utf8Path.h"
 
 #include "ExpectFault.h"
 #include "TestFiles.h"
@@ -354,7 +355,7 @@ private slots:
             "INSERT INTO schema_version VALUES (1);"
             "CREATE TABLE host (id INTEGER PRIMARY KEY CHECK (id = 1), running INTEGER NOT NULL,"
             " open_database TEXT, lookup_all INTEGER NOT NULL) STRICT;"
-            "INSERT INTO host VALUES (1, 1, '" + database.string() + "', 0);"
+            "INSERT INTO host VALUES (1, 1, '" + host::utf8FromPath(database) + "', 0);"
             "CREATE TABLE lookup (pos INTEGER PRIMARY KEY, contact TEXT NOT NULL) STRICT;"
             "INSERT INTO lookup VALUES (2, 'ZZZZZZ000001'), (1, 'MMMMMM000003');"
             "CREATE TABLE views (view INTEGER PRIMARY KEY AUTOINCREMENT, type TEXT NOT NULL,"

@@ -2,6 +2,7 @@
 #include "conditions/CombineWithCurrentLookup.h"
 #include "conditions/ContactsMeetingConditions.h"
 #include "host/RecordingHost.h"
+#include "host/Utf8Path.h"
 
 #include "ConditionFixtures.h"
 #include "RecordingMonitor.h"
@@ -185,15 +186,16 @@ private slots:
     {
         TestHost host(runContent());
         host.setLookup({R, Q});
-        host.application()->SaveCurrentLookup(host.lookupFile().string());
+        host.application()->SaveCurrentLookup(host::utf8FromPath(host.lookupFile()));
         const auto database = host.openDatabase();
 
         RecordingMonitor monitor;
         IdString found = conditions::collectContactsWithSales(*database->sales(), monitor);
         QCOMPARE(found.ids(), (Ids{P, Q, R}));
         const auto contacts = database->Contact();
+        const std::string lookupFile = host::utf8FromPath(host.lookupFile());
         found = conditions::CombineWithCurrentLookup(found, conditions::LookupMode::Add, *contacts,
-                                                     host.lookupFile().string(), monitor);
+                                                     lookupFile, monitor);
         QCOMPARE(monitor.passes(),
                  (std::vector<std::string>{"Reading sales/opportunity records",
                                            "Reading the current lookup"}));
@@ -204,7 +206,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(
             conditions::RunStopped,
             conditions::CombineWithCurrentLookup(found, conditions::LookupMode::Narrow, *contacts,
-                                                 host.lookupFile().string(), stopping));
+                                                 lookupFile, stopping));
         QVERIFY_THROWS_EXCEPTION(
             conditions::RunStopped,
             conditions::collectContactsWithSales(*database->sales(), stopping));

@@ -1,6 +1,7 @@
 #include "host/Fields.h"
 #include "conditions/CollectContactsWithSales.h"
 #include "conditions/CombineWithCurrentLookup.h"
+#include "host/Utf8Path.h"
 
 #include "TestHost.h"
 #include "TestMain.h"
@@ -38,7 +39,7 @@ void saveLookup(TestHost& host, const std::optional<Ids>& current)
         host.setLookup(*current);
     else
         host.setLookupAll();
-    host.application()->SaveCurrentLookup(host.lookupFile().string());
+    host.application()->SaveCurrentLookup(host::utf8FromPath(host.lookupFile()));
 }
 
 } // namespace
@@ -123,8 +124,8 @@ private slots:
         auto contacts = database->Contact();
 
         IdString contactIds = idString(found);
-        const IdString result = conditions::CombineWithCurrentLookup(contactIds, mode, *contacts,
-                                                                 host.lookupFile().string());
+        const IdString result = conditions::CombineWithCurrentLookup(
+            contactIds, mode, *contacts, host::utf8FromPath(host.lookupFile()));
         QCOMPARE(result.ids(), expected);
         QCOMPARE(result.text(), idString(expected).text());
         QCOMPARE(contactIds.ids(), foundAfterwards);
@@ -140,7 +141,7 @@ private slots:
         IdString contactIds = idString({R, P});
 
         QVERIFY(!fs::exists(host.lookupFile()));
-        const std::string path = host.lookupFile().string();
+        const std::string path = host::utf8FromPath(host.lookupFile());
         IdString result =
             conditions::CombineWithCurrentLookup(contactIds, LookupMode::Replace, *contacts, path);
         QCOMPARE(result.ids(), (Ids{R, P}));

@@ -1,5 +1,7 @@
 #include "ScratchFolder.h"
 
+#include "host/Utf8Path.h"
+
 #include <random>
 #include <stdexcept>
 #include <system_error>
@@ -31,6 +33,5 @@ ScratchFolder::~ScratchFolder()
 
 std::string ScratchFolder::file(const std::string& name) const
 {
-    const std::u8string text = (m_path / name).u8string();
-    return std::string(text.begin(), text.end());
+    return host::utf8FromPath(m_path / name);
 }

@@ -135,7 +135,7 @@ cmhost::SessionState Form1Fixture::hostState() const
 
 QString Form1Fixture::savedLookupFolder() const
 {
-    return QFile::decodeName(m_host->path("data").c_str());
+    return QString::fromStdU16String(m_host->path("data").u16string());
 }
 
 QString Form1Fixture::savedLookupPath() const

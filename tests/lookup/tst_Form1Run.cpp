@@ -5,6 +5,7 @@
 #include "TestMain.h"
 
 #include "app/FaultReport.h"
+#include "app/HostObjects.h"
 #include "conditions/ConditionSet.h"
 #include "host/Fault.h"
 
@@ -62,7 +63,7 @@ private slots:
                               "Close: busy"}));
 
         // Replace asks nothing of the contact table; the release follows the view.
-        const std::string savedLookupPath = QFile::encodeName(f.savedLookupPath()).toStdString();
+        const std::string savedLookupPath = app::hostPath(f.savedLookupPath());
         host::CallLog expected{
             "HostConnector.createDatabase()",
             "Database.OpenEx(\"\")",

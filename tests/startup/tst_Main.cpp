@@ -37,7 +37,7 @@ QStringList callsOfAStartThatReachesTheDialog(const QString& savedLookupFile)
             "Database.Contact()",
             "Application.SaveCurrentLookup(" +
                 QString::fromStdString(host::RecordingHost::quoted(
-                    QFile::encodeName(QDir::toNativeSeparators(savedLookupFile)).toStdString())) +
+                    app::hostPath(QDir::toNativeSeparators(savedLookupFile)))) +
                 ")"};
 }
 

@@ -1,6 +1,7 @@
 #include "host/cmhost/Session.h"
 
 #include "LockHolderProcess.h"
+#include "TestFiles.h"
 #include "TestHost.h"
 #include "TestMain.h"
 
@@ -110,6 +111,43 @@ private slots:
                      .value("Settings/Cond0")
                      .toString(),
                  QStringLiteral("Types"));
+    }
+
+    // Folders whose names are not ASCII: the host's session and database, and the program's saved
+    // lookup, which Add has the host read back.
+    void programWorksInFoldersOfAnyName()
+    {
+        // The settings this run writes are not left for the other starts.
+        const auto forgetSettings = qScopeGuard(
+            [] { QDir(testEnvironment().configHome() + "/Orvalen").removeRecursively(); });
+        QTemporaryDir root(testEnvironment().root() + "/data-XXXXXX");
+        const QString dataHome = root.filePath(QStringLiteral("Ærø Ünïcødé 😀"));
+        QVERIFY(QDir().mkpath(dataHome));
+        const std::filesystem::path database =
+            makeDatabase(std::filesystem::path(dataHome.toStdU16String()) / u8"Ærø.sqlite");
+        cmhost::Session session(sessionIn(dataHome));
+        session.open(database);
+        session.setLookup({"BBBBBB000004"}); // Bo, who has no sales
+        QProcessEnvironment environment = programEnvironment();
+        environment.insert("XDG_DATA_HOME", dataHome);
+        environment.insert("QT_QPA_GENERIC_PLUGINS", "orvalenboxanswerer,orvalenuserscript");
+        environment.insert("ORVALEN_USER_SCRIPT", "click optLookup1\nclick cmdOK\n");
+
+        QProcess orvalen;
+        orvalen.setProcessEnvironment(environment);
+        orvalen.start(QStringLiteral(ORVALEN_PROGRAM), {});
+        QVERIFY(orvalen.waitForFinished(60000));
+        const QString shown = QString::fromUtf8(orvalen.readAllStandardOutput());
+        QCOMPARE(orvalen.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(orvalen.exitCode(), 0);
+        QVERIFY2(!shown.contains('['), qPrintable(shown));
+
+        const auto state = session.state();
+        QCOMPARE(state.openDatabase, std::optional(cmhost::Session::resolved(database)));
+        QCOMPARE(state.views.size(), std::size_t(1));
+        QCOMPARE(state.views[0].contacts,
+                 (Ids{"ZZZZZZ000001", "AAAAAA000002", "MMMMMM000003", "BBBBBB000004"}));
+        QVERIFY(QFile::exists(dataHome + "/Orvalen/~currentLU.lku"));
     }
 
     // Starts that end before the dialog: a refusal with its message and status 0, or a fault

@@ -2,6 +2,8 @@
 
 #include "TestFiles.h"
 
+#include "host/Utf8Path.h"
+
 #include <sqlite3.h>
 
 #include <cstdint>
@@ -24,14 +26,15 @@ std::uint32_t bigEndian(const std::string& bytes, std::size_t offset)
 } // namespace
 
 CommitCounter::CommitCounter(const std::filesystem::path& file)
-    : m_log(file.string() + "-wal")
+    : m_log(std::filesystem::path(file) += "-wal")
 {
-    if (sqlite3_open_v2(file.string().c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
+    if (sqlite3_open_v2(host::utf8FromPath(file).c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr)
+            != SQLITE_OK
         || sqlite3_exec(m_db, "BEGIN; SELECT count(*) FROM sqlite_schema;", nullptr, nullptr,
                         nullptr)
                != SQLITE_OK) {
         sqlite3_close(m_db);
-        throw std::runtime_error("cannot read " + file.string());
+        throw std::runtime_error("cannot read " + host::utf8FromPath(file));
     }
     m_atStart = committedFrames();
 }

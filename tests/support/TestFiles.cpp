@@ -1,5 +1,6 @@
 #include "TestFiles.h"
 
+#include "host/Utf8Path.h"
 #include "host/cmhost/DatabaseFile.h"
 
 #include <QtTest>
@@ -24,14 +25,14 @@ void writeFile(const fs::path& file, const std::string& text)
     std::ofstream stream(file, std::ios::binary | std::ios::trunc);
     stream << text;
     if (!stream)
-        throw std::runtime_error("cannot write " + file.string());
+        throw std::runtime_error("cannot write " + host::utf8FromPath(file));
 }
 
 std::vector<std::string> fileNames(const fs::path& folder)
 {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
+        names.push_back(host::utf8FromPath(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -39,7 +40,7 @@ std::vector<std::string> fileNames(const fs::path& folder)
 void runSql(const fs::path& file, const char* sql)
 {
     sqlite3* db = nullptr;
-    const bool ok = sqlite3_open(file.string().c_str(), &db) == SQLITE_OK &&
+    const bool ok = sqlite3_open(host::utf8FromPath(file).c_str(), &db) == SQLITE_OK &&
                     sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     QVERIFY2(ok, sql);

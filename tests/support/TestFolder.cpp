@@ -1,12 +1,10 @@
 #include "TestFolder.h"
 
-#include <QFile>
-
 #include <stdexcept>
 
 TestFolder::TestFolder()
 {
     if (!m_dir.isValid())
         throw std::runtime_error("cannot create a test folder");
-    m_path = std::filesystem::path(QFile::encodeName(m_dir.path()).toStdString());
+    m_path = std::filesystem::path(m_dir.path().toStdU16String());
 }

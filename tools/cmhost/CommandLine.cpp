@@ -7,6 +7,7 @@
 
 #include "host/Fault.h"
 #include "host/QuotedText.h"
+#include "host/Utf8Path.h"
 #include "host/cmhost/DatabaseFile.h"
 #include "host/cmhost/Session.h"
 
@@ -71,7 +72,7 @@ std::string readWholeFile(const fs::path& file)
 {
     std::error_code error;
     if (!fs::is_regular_file(file, error))
-        throw FileProblem("cannot read " + file.string() + ": "
+        throw FileProblem("cannot read " + host::utf8FromPath(file) + ": "
                           + (error ? error.message() : std::string("not a file")));
     std::ifstream in(file, std::ios::binary | std::ios::ate);
     std::string text;
@@ -82,7 +83,7 @@ std::string readWholeFile(const fs::path& file)
         in.read(text.data(), std::streamsize(text.size()));
     }
     if (!in)
-        throw FileProblem("cannot read " + file.string());
+        throw FileProblem("cannot read " + host::utf8FromPath(file));
     return text;
 }
 
@@ -281,7 +282,7 @@ int CommandLine::demo(const Arguments& arguments)
     const auto outcome = DemoDatabase::ensure(m_sessionFolder, parameters);
     Session(m_sessionFolder).open(outcome.file);
     m_out << (outcome.built ? "Built the sample database " : "The sample database ")
-          << outcome.file.string() << (outcome.built ? ": " : " is up to date: ")
+          << host::utf8FromPath(outcome.file) << (outcome.built ? ": " : " is up to date: ")
           << plural(parameters.contacts, "contact", "contacts") << ", "
           << plural(parameters.sales, "sale/opportunity", "sales/opportunities") << ", seed "
           << parameters.seed << ".\nThe host is running with it open.\n";
@@ -295,7 +296,7 @@ int CommandLine::create(const Arguments& arguments)
         throw UsageProblem("create needs --from DATA.json");
     const fs::path file = arguments.operands.front();
     if (fs::exists(fs::symlink_status(file))) {
-        m_err << "cmhost: " << file.string() << " already exists; nothing was written\n";
+        m_err << "cmhost: " << host::utf8FromPath(file) << " already exists; nothing was written\n";
         return Failure;
     }
     std::string text;
@@ -315,7 +316,7 @@ int CommandLine::create(const Arguments& arguments)
         return Failure;
     }
     DatabaseFile::create(file, result.content);
-    m_out << "Created " << file.string() << ": "
+    m_out << "Created " << host::utf8FromPath(file) << ": "
           << plural(result.content.contacts.size(), "contact", "contacts") << ", "
           << plural(result.content.sales.size(), "sale/opportunity", "sales/opportunities")
           << ".\n";
@@ -326,7 +327,7 @@ int CommandLine::open(const Arguments& arguments)
 {
     const fs::path file = Session::resolved(arguments.operands.front());
     Session(m_sessionFolder).open(file);
-    m_out << "The host is running with " << file.string() << " open.\n";
+    m_out << "The host is running with " << host::utf8FromPath(file) << " open.\n";
     return Success;
 }
 

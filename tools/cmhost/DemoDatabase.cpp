@@ -1,6 +1,7 @@
 #include "DemoDatabase.h"
 
 #include "host/Fault.h"
+#include "host/Utf8Path.h"
 #include "host/cmhost/DatabaseFile.h"
 
 #include <system_error>
@@ -30,7 +31,7 @@ void removeIfPresent(const fs::path& file)
     fs::remove(file, error);
     if (error)
         throw host::Fault(host::Fault::FileAccess,
-                          "cannot remove " + file.string() + ": " + error.message());
+                          "cannot remove " + host::utf8FromPath(file) + ": " + error.message());
 }
 
 } // namespace
@@ -43,7 +44,7 @@ DemoDatabase::Outcome DemoDatabase::ensure(const fs::path& sessionFolder,
         fs::permissions(sessionFolder, fs::perms::owner_all, error);
     if (error)
         throw host::Fault(host::Fault::FileAccess, "cannot create the folder "
-                                                       + sessionFolder.string() + ": "
+                                                       + host::utf8FromPath(sessionFolder) + ": "
                                                        + error.message());
 
     const fs::path file = fs::absolute(sessionFolder / FileName);
@@ -70,7 +71,7 @@ DemoDatabase::Outcome DemoDatabase::ensure(const fs::path& sessionFolder,
     fs::rename(replacement, file, error);
     if (error)
         throw host::Fault(host::Fault::FileAccess,
-                          "cannot replace " + file.string() + ": " + error.message());
+                          "cannot replace " + host::utf8FromPath(file) + ": " + error.message());
     return {file, true};
 }
 

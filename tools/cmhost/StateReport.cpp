@@ -1,6 +1,7 @@
 #include "StateReport.h"
 
 #include "host/LocalDateTime.h"
+#include "host/Utf8Path.h"
 #include "host/cmhost/DatabaseFile.h"
 
 #include <nlohmann/json.hpp>
@@ -202,8 +203,9 @@ public:
         }
         m_out << "The host is running.\n";
         m_databaseUnreadable = state.databaseError.has_value();
-        const std::string open =
-            state.openDatabase ? printable(state.openDatabase->string()) : std::string("none");
+        const std::string open = state.openDatabase
+                                     ? printable(host::utf8FromPath(*state.openDatabase))
+                                     : std::string("none");
         m_out << "Open database: " << open << "\n";
         if (state.databaseError)
             m_out << "The open database cannot be read: " << printable(*state.databaseError)
@@ -333,8 +335,9 @@ std::string StateReport::json(const SessionState& state)
 {
     // Written piece by piece: a lookup or a view of a million contacts would otherwise be held a
     // second time, and many times larger, as a JSON tree.
-    std::string out = "{\"running\":" + jsonText(state.running) + ",\"open\":" +
-                      (state.openDatabase ? jsonText(state.openDatabase->string()) : "null");
+    std::string out =
+        "{\"running\":" + jsonText(state.running) + ",\"open\":"
+        + (state.openDatabase ? jsonText(host::utf8FromPath(*state.openDatabase)) : "null");
     if (state.databaseError)
         out += ",\"open_error\":" + jsonText(*state.databaseError);
     out += ",\"current_lookup\":";

@@ -1,9 +1,9 @@
 #include "host/cmhost/CmApplication.h"
 
 #include "host/Fault.h"
+#include "host/Utf8Path.h"
 #include "host/cmhost/CmViewCollection.h"
 #include "host/cmhost/LookupFile.h"
-#include "host/cmhost/Utf8Path.h"
 
 namespace cmhost {
 
@@ -16,7 +16,7 @@ void CmApplication::OpenFile(const std::string& path)
 {
     requireRunning();
     if (!path.empty())
-        m_session.open(pathFromUtf8(path));
+        m_session.open(host::pathFromUtf8(path));
 }
 
 std::shared_ptr<host::ViewCollection> CmApplication::Views()
@@ -34,7 +34,7 @@ bool CmApplication::IsDBOpen()
 void CmApplication::SaveCurrentLookup(const std::string& path)
 {
     const Lookup lookup = m_session.currentLookup();
-    LookupFile::write(pathFromUtf8(path), lookup);
+    LookupFile::write(host::pathFromUtf8(path), lookup);
 }
 
 void CmApplication::Command(std::int16_t commandNumber)

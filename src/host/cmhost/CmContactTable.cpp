@@ -1,9 +1,9 @@
 #include "host/cmhost/CmContactTable.h"
 
 #include "host/Fields.h"
+#include "host/Utf8Path.h"
 #include "host/cmhost/ContactIds.h"
 #include "host/cmhost/LookupFile.h"
-#include "host/cmhost/Utf8Path.h"
 
 #include <algorithm>
 
@@ -53,7 +53,7 @@ host::Value CmContactTable::Data(std::int16_t field)
 void CmContactTable::LoadLookUpQuery(std::string path)
 {
     m_attachment->requireAttached();
-    const Lookup lookup = LookupFile::read(pathFromUtf8(path));
+    const Lookup lookup = LookupFile::read(host::pathFromUtf8(path));
     if (lookup.all) {
         m_lookupPositions.clear();
         m_cursor.setFilter({});

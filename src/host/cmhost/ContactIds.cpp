@@ -2,6 +2,7 @@
 
 #include "host/Fault.h"
 #include "host/QuotedText.h"
+#include "host/Utf8Path.h"
 #include "host/cmhost/SqliteTransaction.h"
 
 #include <algorithm>
@@ -154,7 +155,7 @@ void throwAtFirstUnknownOrRepeated(SqliteConnection& database, const std::vector
     if (firstUnknown != None) {
         throw host::Fault(host::Fault::HostCallFailed,
                           "Unknown contact ID " + host::quoted(ids[firstUnknown]) + ": no such contact in " +
-                              database.file().string());
+                              host::utf8FromPath(database.file()));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "host/cmhost/DatabaseFile.h"
 
 #include "host/Fault.h"
+#include "host/Utf8Path.h"
 #include "host/cmhost/DatabaseSchema.h"
 #include "host/cmhost/SqliteConnection.h"
 #include "host/cmhost/SqliteTransaction.h"
@@ -236,8 +237,9 @@ void readLists(SqliteConnection& db, DatabaseContent& content)
         const std::int64_t list = select.int64(0);
         if (list < 1 || list > listCount) {
             throw host::Fault(host::Fault::HostCallFailed,
-                              "The database " + db.file().string() + " holds list number " +
-                                  std::to_string(list) + "; the lists are 1 to 3");
+                              "The database " + host::utf8FromPath(db.file())
+                                  + " holds list number " + std::to_string(list)
+                                  + "; the lists are 1 to 3");
         }
         lists[list - 1]->emplace_back(select.text(1));
     }
@@ -255,7 +257,8 @@ std::vector<std::pair<std::string, std::string>> readPropertyList(SqliteConnecti
 [[noreturn]] void alreadyExists(const fs::path& file)
 {
     throw host::Fault(host::Fault::FileAccess,
-                      "Cannot create the database " + file.string() + ": the file already exists");
+                      "Cannot create the database " + host::utf8FromPath(file)
+                          + ": the file already exists");
 }
 
 // Puts the finished file in place without ever replacing what stands at `file`: a hard link fails
@@ -274,7 +277,8 @@ void publish(const fs::path& built, const fs::path& file)
     fs::rename(built, file, error);
     if (error) {
         throw host::Fault(host::Fault::FileAccess,
-                          "Cannot create the database " + file.string() + ": " + error.message());
+                          "Cannot create the database " + host::utf8FromPath(file) + ": "
+                              + error.message());
     }
 }
 

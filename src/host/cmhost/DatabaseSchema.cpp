@@ -1,6 +1,7 @@
 #include "host/cmhost/DatabaseSchema.h"
 
 #include "host/Fault.h"
+#include "host/Utf8Path.h"
 
 #include <string>
 
@@ -44,7 +45,8 @@ CREATE TABLE list_items (
 [[noreturn]] void notAHostDatabase(const std::filesystem::path& file, const std::string& why)
 {
     throw host::Fault(host::Fault::HostCallFailed,
-                      "The file " + file.string() + " is not a cmhost database (" + why + ")");
+                      "The file " + host::utf8FromPath(file) + " is not a cmhost database (" + why
+                          + ")");
 }
 
 std::int64_t singleNumber(SqliteConnection& connection, std::string_view sql)
@@ -74,7 +76,7 @@ void checkVersion(SqliteConnection& connection)
     const std::int64_t version = singleNumber(connection, "SELECT version FROM schema_version");
     if (version != Version) {
         throw host::Fault(host::Fault::HostCallFailed,
-                          "The database " + file.string() + " has schema version " +
+                          "The database " + host::utf8FromPath(file) + " has schema version " +
                               std::to_string(version) + "; this host reads version " +
                               std::to_string(Version));
     }

@@ -1,6 +1,7 @@
 #include "host/cmhost/LookupFile.h"
 
 #include "host/Fault.h"
+#include "host/Utf8Path.h"
 #include "host/cmhost/ContactIds.h"
 #include "host/cmhost/TemporaryFile.h"
 
@@ -18,7 +19,8 @@ namespace {
 [[noreturn]] void malformed(const std::filesystem::path& file, const std::string& why)
 {
     throw host::Fault(host::Fault::HostCallFailed,
-                      "The file " + file.string() + " is not a cmhost lookup file (" + why + ")");
+                      "The file " + host::utf8FromPath(file) + " is not a cmhost lookup file ("
+                          + why + ")");
 }
 
 // Splits at "\n"; the text must end with one.
@@ -94,7 +96,7 @@ Lookup read(const std::filesystem::path& file)
 {
     const auto cannotRead = [&file](const std::string& why) {
         throw host::Fault(host::Fault::FileAccess,
-                          "Cannot read the lookup file " + file.string() + ": " + why);
+                          "Cannot read the lookup file " + host::utf8FromPath(file) + ": " + why);
     };
     std::error_code error;
     const auto status = std::filesystem::status(file, error);

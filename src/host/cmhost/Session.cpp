@@ -1,6 +1,7 @@
 #include "host/cmhost/Session.h"
 
 #include "host/Fault.h"
+#include "host/Utf8Path.h"
 #include "host/cmhost/ContactIds.h"
 #include "host/cmhost/DatabaseSchema.h"
 #include "host/cmhost/SqliteConnection.h"
@@ -61,8 +62,8 @@ void makeFolder(const fs::path& folder)
         fs::permissions(folder, fs::perms::owner_all, error);
     if (error || !fs::is_directory(folder)) {
         throw host::Fault(host::Fault::FileAccess,
-                          "Cannot create the host's session folder " + folder.string() + ": " +
-                              (error ? error.message() : "a file stands there"));
+                          "Cannot create the host's session folder " + host::utf8FromPath(folder)
+                              + ": " + (error ? error.message() : "a file stands there"));
     }
 }
 
@@ -130,7 +131,7 @@ void checkVersion(SqliteConnection& db)
 {
     const auto version = singleNumber(db, "SELECT version FROM schema_version");
     if (version != SessionVersion) {
-        hostCallFailed("The host session " + db.file().string() + " has version " +
+        hostCallFailed("The host session " + host::utf8FromPath(db.file()) + " has version " +
                        std::to_string(version) + "; this host reads version " +
                        std::to_string(SessionVersion));
     }
@@ -174,7 +175,7 @@ HostRow readHost(SqliteConnection& db)
         return row;
     row.running = select.int64(0) != 0;
     if (!select.isNull(1))
-        row.openDatabase = fs::path(std::string(select.text(1)));
+        row.openDatabase = host::pathFromUtf8(select.text(1));
     row.lookupAll = select.int64(2) != 0;
     return row;
 }
@@ -198,7 +199,7 @@ void setHost(SqliteConnection& db, bool running, const std::optional<fs::path>& 
     auto update = db.prepare("UPDATE host SET running = ?, open_database = ?, lookup_all = 1, "
                              "lookup_contacts = '' WHERE id = 1");
     update.bind(1, std::int64_t{running ? 1 : 0});
-    update.bind(2, openDatabase ? std::optional<std::string>(openDatabase->string())
+    update.bind(2, openDatabase ? std::optional<std::string>(host::utf8FromPath(*openDatabase))
                                 : std::optional<std::string>());
     update.run();
 }
@@ -324,7 +325,8 @@ fs::path Session::resolved(const fs::path& file)
     fs::path result = fs::weakly_canonical(fs::absolute(file), error);
     if (error) {
         throw host::Fault(host::Fault::FileAccess,
-                          "Cannot open the database (" + file.string() + "): " + error.message());
+                          "Cannot open the database (" + host::utf8FromPath(file) + "): "
+                              + error.message());
     }
     return result;
 }

@@ -1,6 +1,7 @@
 #include "host/cmhost/SqliteConnection.h"
 
 #include "host/Fault.h"
+#include "host/Utf8Path.h"
 
 #include <sqlite3.h>
 
@@ -44,7 +45,7 @@ void throwSqliteFault(int resultCode, const std::string& message, const std::fil
 {
     std::string description = "Cannot ";
     description += action;
-    description += " (" + file.string() + "): ";
+    description += " (" + host::utf8FromPath(file) + "): ";
     if ((resultCode & 0xff) == SQLITE_NOTADB)
         description += "the file is not an SQLite database";
     else
@@ -67,7 +68,8 @@ void refuseAllButRegularFiles(const std::filesystem::path& file,
     if (type == fs::file_type::regular || type == fs::file_type::not_found || error)
         return;
     throw host::Fault(host::Fault::FileAccess,
-                      "Cannot open the database (" + shownAs.string() + "): not a regular file");
+                      "Cannot open the database (" + host::utf8FromPath(shownAs)
+                          + "): not a regular file");
 }
 
 } // namespace
@@ -77,14 +79,17 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& file, Mode mode,
     : m_file(shownAs.empty() ? file : shownAs)
 {
     refuseAllButRegularFiles(file, m_file);
-    const int rc = sqlite3_open_v2(file.string().c_str(), &m_db, openFlags(mode), nullptr);
+    // SQLite takes the name as UTF-8 on every platform.
+    const int rc =
+        sqlite3_open_v2(host::utf8FromPath(file).c_str(), &m_db, openFlags(mode), nullptr);
     if (rc != SQLITE_OK) {
         const std::string message = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
         sqlite3_close(m_db);
         m_db = nullptr;
         // Opening never leaves a half-made connection behind: any failure is the file's.
         throw host::Fault(host::Fault::FileAccess,
-                          "Cannot open the database (" + m_file.string() + "): " + message);
+                          "Cannot open the database (" + host::utf8FromPath(m_file)
+                              + "): " + message);
     }
     sqlite3_extended_result_codes(m_db, 1);
 }

@@ -1,6 +1,7 @@
 #include "host/cmhost/TemporaryFile.h"
 
 #include "host/Fault.h"
+#include "host/Utf8Path.h"
 
 #include <cerrno>
 #include <cstring>
@@ -22,6 +23,17 @@ std::string randomSuffix()
     return suffix;
 }
 
+// By the path's own characters: its narrow text is in the ANSI code page on Windows, which cannot
+// name every folder.
+std::FILE* openExclusively(const std::filesystem::path& path)
+{
+#ifdef _WIN32
+    return ::_wfopen(path.c_str(), L"wbx");
+#else
+    return std::fopen(path.c_str(), "wbx");
+#endif
+}
+
 } // namespace
 
 TemporaryFile::TemporaryFile(const std::filesystem::path& target)
@@ -33,7 +45,7 @@ TemporaryFile::TemporaryFile(const std::filesystem::path& target)
         // takes for the target must work, and a longer one might not be taken.
         m_path = folder / (".cmhost-" + randomSuffix() + ".tmp");
         // "x": exclusive creation, which also refuses a symlink standing at the name.
-        m_stream = std::fopen(m_path.string().c_str(), "wbx");
+        m_stream = openExclusively(m_path);
         if (m_stream)
             return;
         if (errno != EEXIST)
@@ -42,7 +54,7 @@ TemporaryFile::TemporaryFile(const std::filesystem::path& target)
     const std::string reason = std::strerror(errno);
     m_released = true; // nothing of ours to remove
     throw host::Fault(host::Fault::FileAccess,
-                      "Cannot write " + target.string() + ": " + reason);
+                      "Cannot write " + host::utf8FromPath(target) + ": " + reason);
 }
 
 TemporaryFile::~TemporaryFile()
@@ -85,7 +97,8 @@ void TemporaryFile::replace(const std::filesystem::path& target)
 
 void TemporaryFile::fail(const std::string& what) const
 {
-    throw host::Fault(host::Fault::FileAccess, "Cannot write " + m_target.string() + ": " + what);
+    throw host::Fault(host::Fault::FileAccess,
+                      "Cannot write " + host::utf8FromPath(m_target) + ": " + what);
 }
 
 } // namespace cmhost

@@ -1,7 +1,7 @@
 #include "host/memory/LookupFile.h"
 
 #include "host/Fault.h"
-#include "host/cmhost/Utf8Path.h"
+#include "host/Utf8Path.h"
 
 #include <cerrno>
 #include <cstring>
@@ -104,7 +104,7 @@ fs::path freeNameBeside(const fs::path& target)
 
 void write(const std::string& path, const cmhost::Lookup& lookup)
 {
-    const fs::path target = cmhost::pathFromUtf8(path);
+    const fs::path target = host::pathFromUtf8(path);
     const fs::path temporary = freeNameBeside(target);
     if (temporary.empty())
         cannotWrite(path, "no free name for a new file beside it");
@@ -133,7 +133,7 @@ void write(const std::string& path, const cmhost::Lookup& lookup)
 
 cmhost::Lookup read(const std::string& path)
 {
-    const fs::path file = cmhost::pathFromUtf8(path);
+    const fs::path file = host::pathFromUtf8(path);
     std::error_code error;
     const auto status = fs::status(file, error);
     if (error)
