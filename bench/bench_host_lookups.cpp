@@ -17,8 +17,6 @@
 #include "BenchmarkSupport.h"
 
 #include "app/HostObjects.h"
-#include "app/MessageBoxes.h"
-#include "app/ProgramEnd.h"
 #include "app/SavedLookupFile.h"
 #include "conditions/CollectContactsWithSales.h"
 #include "host/Fault.h"
@@ -27,6 +25,8 @@
 #include "host/cmhost/CmHostConnector.h"
 #include "host/cmhost/Session.h"
 #include "lookup/Form1.h"
+#include "ui/MessageBoxes.h"
+#include "ui/ProgramEnd.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -151,7 +151,7 @@ void lookupSaveAndLoad(SampleHost& host, const fs::path& file)
 // created, the main dialog loaded.
 std::unique_ptr<lookup::Form1> loadMainDialog()
 {
-    app::ProgramEnd::reset();
+    ui::ProgramEnd::reset();
     app::resetHostObjects();
     auto& objects = app::hostObjects();
     objects.objApp = app::hostConnector().createApplication();
@@ -168,7 +168,7 @@ void okRunAll(SampleHost& host, std::size_t ids, const QString& boxesShown)
     std::unique_ptr<lookup::Form1> form;
     measure("ok_run_all", host, ids, [&] { form = loadMainDialog(); },
             [&] { form->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click(); });
-    require(app::ProgramEnd::status() == 0,
+    require(ui::ProgramEnd::status() == 0,
             "ok_run_all: the program did not end well: " + boxesShown.toStdString());
     require(host.currentLookupSize() == ids, "ok_run_all: the view holds other contacts");
     form.reset();
@@ -210,11 +210,11 @@ int main(int argc, char* argv[])
         QApplication::setQuitOnLastWindowClosed(false);
         // A fault report would wait for a click: it is noted instead and fails the benchmark.
         QString boxesShown;
-        app::MessageBoxes::setResponder([&](const app::MessageBoxRequest& request) {
+        ui::MessageBoxes::setResponder([&](const ui::MessageBoxRequest& request) {
             boxesShown += request.text + QStringLiteral("\n");
             return QMessageBox::Ok;
         });
-        app::ProgramEnd::setHandler([](int) {});
+        ui::ProgramEnd::setHandler([](int) {});
         for (const std::uint64_t records : {10'000ull, 100'000ull, 1'000'000ull})
             benchmark(folder.path(), records, boxesShown);
         return 0;

@@ -12,8 +12,9 @@
 
 namespace app {
 
-// The program-wide host object variables. Each is empty until set; releasing one means resetting
-// it. Who sets and releases which is told where they are used (Main, Form1).
+// The host object variables: the program-wide ones of the dialogs, or a command's own. Each is
+// empty until set; releasing one means resetting it. The lookup run sets and releases them; the
+// condition editor reads the lists and the sales table through them.
 struct HostObjects {
     std::shared_ptr<host::Application> objApp;
     std::shared_ptr<host::ViewCollection> objViews;
@@ -33,9 +34,9 @@ void resetHostObjects();
 template <typename Object>
 Object& held(const std::shared_ptr<Object>& object)
 {
-    constexpr int ObjectNotSet = 91;
     if (!object)
-        throw host::Fault(ObjectNotSet, "Object variable or With block variable not set");
+        throw host::Fault(host::Fault::ObjectNotSet,
+                          "Object variable or With block variable not set");
     return *object;
 }
 

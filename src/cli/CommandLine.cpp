@@ -1,6 +1,6 @@
 #include "cli/CommandLine.h"
 
-#include "app/FaultReport.h"
+#include "app/FaultText.h"
 #include "cli/InterruptWatch.h"
 #include "cli/StandardStreams.h"
 
@@ -75,7 +75,7 @@ int runCommandLine(const QStringList& arguments, CommandWiring wiring)
             return status::Found;
         }
     } catch (...) {
-        app::reportCurrentException();
+        app::writeFaultText(app::currentFault());
         return status::Fault;
     }
     return usageProblem(QStringLiteral("unknown command '%1'").arg(command));

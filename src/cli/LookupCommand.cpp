@@ -1,14 +1,11 @@
 #include "cli/LookupCommand.h"
 
-#include "app/FaultReport.h"
+#include "app/FaultText.h"
 #include "app/HostObjects.h"
 #include "cli/InterruptWatch.h"
 #include "cli/StandardStreams.h"
 #include "cli/TerminalProgress.h"
-#include "conditions/CollectContactsWithSales.h"
-#include "conditions/CombineWithCurrentLookup.h"
 #include "conditions/ConditionsFile.h"
-#include "conditions/ContactsMeetingConditions.h"
 #include "host/Fault.h"
 
 #include <QDir>
@@ -17,16 +14,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdint>
-
 namespace cli {
 
 namespace {
 
 using conditions::IdString;
 using conditions::LookupMode;
-
-constexpr std::int16_t ShowLookupCommand = 701;
 
 // The host's current lookup, for Add and Narrow: in a folder of this run's own (mode 0700), which
 // goes with the object, whatever way the run ends.
@@ -50,16 +43,6 @@ private:
     QTemporaryDir m_folder;
 };
 
-// A host object that has been set by the time it is used; anything else is fault 91, as calling a
-// member of an empty object variable would be.
-template <typename Object>
-Object& held(const std::shared_ptr<Object>& object)
-{
-    if (!object)
-        throw host::Fault(91, "Object variable or With block variable not set");
-    return *object;
-}
-
 } // namespace
 
 LookupCommand::LookupCommand(LookupRequest request, CommandWiring wiring)
@@ -77,12 +60,12 @@ int LookupCommand::run()
             return attachAndRun();
         } catch (const conditions::RunStopped&) {
             // Asked to end while it read the host: nothing has been shown yet.
-            releaseHostObjects();
+            m_run.release();
             writeError(QStringLiteral("Stopped: the host is left as it was."));
             return status::Stopped;
         }
     } catch (...) {
-        app::reportCurrentException();
+        app::writeFaultText(app::currentFault());
         return status::Fault;
     }
 }
@@ -117,7 +100,7 @@ int LookupCommand::attachAndRun()
         writeError(QStringLiteral("An instance of this program is already running !"));
         return status::Refused;
     }
-    if (!attach()) {
+    if (!m_run.attach()) {
         writeError(QStringLiteral("Please open a database before running Orvalen!"));
         return status::Refused;
     }
@@ -126,87 +109,33 @@ int LookupCommand::attachAndRun()
     if (m_request.mode != LookupMode::Replace)
         savedLookup.emplace();
     const std::string savedLookupPath = savedLookup ? savedLookup->path() : std::string();
-    loadDatabase(savedLookupPath);
+    m_run.load([&savedLookupPath] { return savedLookupPath; });
 
     IdString contactIds;
     {
         TerminalProgress progress(standardErrorIsTerminal(), writeToStandardError,
                                   [] { return InterruptWatch::received() != 0; });
-        contactIds = collectTheLookup(progress, savedLookupPath);
+        contactIds = collectTheLookup(progress);
     }
     if (contactIds.empty()) {
-        releaseHostObjects();
+        m_run.release();
         if (m_request.json)
             writeResult(contactIds, false);
         writeError(QStringLiteral("No records were found that match the specified criteria."));
         return status::NoneFound;
     }
     if (!m_request.dryRun)
-        showLookup(contactIds);
-    releaseHostObjects();
+        m_run.show(contactIds);
+    m_run.release();
     writeResult(contactIds, !m_request.dryRun);
     return status::Found;
 }
 
-// As the start does: the application with its views, and whether the host has a database open.
-bool LookupCommand::attach()
+IdString LookupCommand::collectTheLookup(conditions::RunMonitor& progress)
 {
-    m_objects.objApp = app::hostConnector().createApplication();
-    m_objects.objApp->OpenFile("");
-    m_objects.objViews = m_objects.objApp->Views();
-    if (m_objects.objApp->IsDBOpen())
-        return true;
-    m_objects.objApp.reset();
-    return false;
-}
-
-// As the main dialog's load does, with the lookup current at start saved only where the run
-// needs it.
-void LookupCommand::loadDatabase(const std::string& savedLookupPath)
-{
-    m_objects.objDB = app::hostConnector().createDatabase();
-    m_objects.objDB->OpenEx("");
-    m_objects.objListTable = m_objects.objDB->ListTable();
-    m_objects.objContacts = m_objects.objDB->Contact();
-    if (!savedLookupPath.empty())
-        held(m_objects.objApp).SaveCurrentLookup(savedLookupPath);
-}
-
-IdString LookupCommand::collectTheLookup(conditions::RunMonitor& progress,
-                                         const std::string& savedLookupPath)
-{
-    m_objects.objSales = held(m_objects.objDB).sales();
-    IdString contactIds =
-        m_request.allContacts
-            ? conditions::collectContactsWithSales(*m_objects.objSales, progress)
-            : conditions::contactsMeetingConditions(m_conditions, *m_objects.objSales, progress);
-    return conditions::CombineWithCurrentLookup(contactIds, m_request.mode,
-                                                held(m_objects.objContacts), savedLookupPath,
-                                                progress);
-}
-
-void LookupCommand::showLookup(IdString& contactIds)
-{
-    held(m_objects.objApp).Command(ShowLookupCommand);
-    m_objects.objView = held(m_objects.objViews).Create("CV", 1);
-    // The host takes the text by reference; it gets a copy, so that the IDs stay as found.
-    std::string lookupText = contactIds.text();
-    held(m_objects.objView).CreateLookup(lookupText);
-    m_objects.objView->SetActiveTab("Sales/Opportunities");
-}
-
-// In the groups and order of the dialog's release: the application's objects, then the
-// database's. The list and sales tables go with the process, as they do with the dialog's.
-void LookupCommand::releaseHostObjects()
-{
-    m_objects.objView.reset();
-    m_objects.objViews.reset();
-    m_objects.objApp.reset();
-    if (!m_objects.objDB)
-        return;
-    m_objects.objContacts.reset();
-    m_objects.objDB->Close();
-    m_objects.objDB.reset();
+    if (m_request.allContacts)
+        return m_run.collectAllContacts(m_request.mode, progress);
+    return m_run.collectContactsMeeting(m_conditions, m_request.mode, progress);
 }
 
 void LookupCommand::writeResult(const IdString& contactIds, bool shown) const

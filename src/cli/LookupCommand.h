@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/HostObjects.h"
+#include "app/LookupRun.h"
 #include "cli/LookupRequest.h"
 #include "conditions/ConditionSet.h"
 #include "conditions/IdString.h"
@@ -34,10 +35,10 @@ constexpr int NoneFound = 3;
 constexpr int Stopped = 130;
 } // namespace status
 
-// `orvalen lookup`: the main dialog's OK run without the dialog. It makes the host calls that the
-// start and the OK run make, in their order, and, unless it is a dry run, leaves the host showing
-// exactly what the dialog would. The contacts found go to standard output; messages, the fault
-// report and the progress line to standard error.
+// `orvalen lookup`: the main dialog's OK run without the dialog. It takes the lookup run that the
+// start and the main dialog take, so it makes their host calls in their order and, unless it is a
+// dry run, leaves the host showing exactly what the dialog would. The contacts found go to
+// standard output; messages, the fault report and the progress line to standard error.
 class LookupCommand {
 public:
     LookupCommand(LookupRequest request, CommandWiring wiring);
@@ -48,18 +49,15 @@ public:
 private:
     bool readConditions();
     int attachAndRun();
-    bool attach();
-    void loadDatabase(const std::string& savedLookupPath);
-    conditions::IdString collectTheLookup(conditions::RunMonitor& progress,
-                                          const std::string& savedLookupPath);
-    void showLookup(conditions::IdString& contactIds);
-    void releaseHostObjects();
+    conditions::IdString collectTheLookup(conditions::RunMonitor& progress);
     void writeResult(const conditions::IdString& contactIds, bool shown) const;
 
     LookupRequest m_request;
     CommandWiring m_wiring;
     conditions::ConditionSet m_conditions;
+    // The command's own host objects: it shares no program-wide state with the dialogs.
     app::HostObjects m_objects;
+    app::LookupRun m_run{m_objects};
 };
 
 } // namespace cli

@@ -2,9 +2,7 @@
 
 #include "app/Clock.h"
 #include "app/ConditionSettings.h"
-#include "app/FaultReport.h"
 #include "app/HostObjects.h"
-#include "app/MessageBoxes.h"
 #include "conditions/ConditionSet.h"
 #include "conditions/FieldLists.h"
 #include "editor/LocalDateTimes.h"
@@ -13,7 +11,9 @@
 #include "ui/ClickableLabel.h"
 #include "ui/DatePicker.h"
 #include "ui/DigitsLineEdit.h"
+#include "ui/FaultReport.h"
 #include "ui/FormControls.h"
+#include "ui/MessageBoxes.h"
 #include "ui/SortedListItem.h"
 #include "ui/Twips.h"
 #include "ui/WindowPlacement.h"
@@ -305,7 +305,7 @@ void Form2::setKeyboardOrder()
 
 void Form2::connectHandlers()
 {
-    using app::guarded;
+    using ui::guarded;
     for (int slot = 0; slot < 2; ++slot) {
         // The user's pick; where the editor's code selects an entry it runs the handler itself.
         connect(cmbMain[slot], &QComboBox::activated, this,
@@ -581,7 +581,7 @@ void Form2::cmdDone_Click()
         conditions::checkConditions(panelContents(0), secondConditionApplies() == 1,
                                     panelContents(1));
     if (problem) {
-        app::MessageBoxes::show({QString::fromStdString(problem->text),
+        ui::MessageBoxes::show({QString::fromStdString(problem->text),
                                  QString::fromStdString(problem->title), QMessageBox::NoIcon,
                                  QMessageBox::Ok});
         return;

@@ -1,19 +1,16 @@
 #include "lookup/Form1.h"
 
 #include "app/ConditionSettings.h"
-#include "app/FaultReport.h"
 #include "app/HostObjects.h"
-#include "app/MessageBoxes.h"
-#include "app/ProgramEnd.h"
 #include "app/SavedLookupFile.h"
-#include "conditions/CollectContactsWithSales.h"
-#include "conditions/CombineWithCurrentLookup.h"
 #include "conditions/ConditionSet.h"
-#include "conditions/ContactsMeetingConditions.h"
 #include "lookup/RunProgress.h"
 #include "lookup/dlgAbout.h"
 #include "ui/ClickableLabel.h"
+#include "ui/FaultReport.h"
 #include "ui/FormControls.h"
+#include "ui/MessageBoxes.h"
+#include "ui/ProgramEnd.h"
 #include "ui/Twips.h"
 #include "ui/WindowPlacement.h"
 
@@ -32,7 +29,6 @@ namespace lookup {
 
 namespace {
 
-using app::held;
 using conditions::LookupMode;
 using ui::ClickableLabel;
 using ui::pixelsFromTwips;
@@ -47,8 +43,6 @@ constexpr int SeparatorLength = 5685;
 // Captions are sized in device-independent pixels, like the places they must fit (about 7.5 point
 // on a 96 dpi screen); the platform's default size would overflow the narrower places.
 constexpr int CaptionPixelSize = 10;
-
-constexpr std::int16_t ShowLookupCommand = 701;
 
 } // namespace
 
@@ -171,7 +165,7 @@ void Form1::setKeyboardOrder()
 // arrow keys move the selection within the group.
 void Form1::connectHandlers()
 {
-    using app::guarded;
+    using ui::guarded;
     for (int i = 0; i < 2; ++i) {
         // The rule runs when a button becomes selected, by a click on it or on its label, not
         // when the selected one is clicked again.
@@ -196,15 +190,9 @@ void Form1::connectHandlers()
 
 void Form1::Form_Load()
 {
-    auto& objects = app::hostObjects();
-    objects.objDB = app::hostConnector().createDatabase();
-    objects.objDB->OpenEx("");
-    objects.objListTable = objects.objDB->ListTable();
-    objects.objContacts = objects.objDB->Contact();
     // The path is taken once, here, where the host writes the file (taking it makes the folder).
     // The run reuses it, so that Replace, which never needs the file, touches no file or folder.
-    m_savedLookupPath = app::hostPath(app::SavedLookupFile::path());
-    held(objects.objApp).SaveCurrentLookup(m_savedLookupPath);
+    m_run.load([] { return app::hostPath(app::SavedLookupFile::path()); });
     if (m_closeSplash)
         m_closeSplash();
 
@@ -227,7 +215,7 @@ void Form1::closeEvent(QCloseEvent* event)
     // The guard runs nothing once the program has ended: a close that reaches the hidden window
     // after the end (the close box's own unload has released the host objects already) unloads
     // nothing a second time.
-    app::guarded([this] { Form_Unload(); })();
+    ui::guarded([this] { Form_Unload(); })();
 }
 
 void Form1::Form_Unload()
@@ -239,29 +227,22 @@ void Form1::Form_Unload()
         ReleaseHostObjects(releaseApp, releaseDatabase, endProgram);
     }
     app::ConditionSettings::storeFieldNames(conditions::conditionSet());
-    app::ProgramEnd::end(0);
+    ui::ProgramEnd::end(0);
 }
 
 void Form1::ReleaseHostObjects(std::int16_t& intReleaseApp, std::int16_t& intReleaseDatabase,
                                std::int16_t& intEndProgram)
 {
-    auto& objects = app::hostObjects();
-    if (intReleaseApp == 1) {
-        objects.objView.reset();
-        objects.objViews.reset();
-        objects.objApp.reset();
-    }
-    if (intReleaseDatabase == 1) {
-        objects.objContacts.reset();
-        held(objects.objDB).Close();
-        objects.objDB.reset();
-    }
+    if (intReleaseApp == 1)
+        m_run.releaseApplication();
+    if (intReleaseDatabase == 1)
+        m_run.releaseDatabase();
     if (intEndProgram == 1) {
         intObjectsReleased = 1;
         // Unloading runs the unload, which stores the settings and ends the program.
         close();
-        if (!app::ProgramEnd::ended())
-            app::ProgramEnd::end(0);
+        if (!ui::ProgramEnd::ended())
+            ui::ProgramEnd::end(0);
     }
 }
 
@@ -307,7 +288,7 @@ void Form1::cmdConditions_Click()
     m_conditionsEditor(this);
     // A fault while the editor was open has ended the program, which left the editor's loop:
     // nothing of the dialog runs after the end.
-    if (app::ProgramEnd::ended())
+    if (ui::ProgramEnd::ended())
         return;
     conditionsEditorClosed();
 }
@@ -354,35 +335,18 @@ bool Form1::collectTheLookup()
     const auto runOver = qScopeGuard([this] { m_runInProgress = false; });
     RunProgress progress(this, m_progressDelay);
     try {
-        if (optHave[0]->isChecked())
-            collectAllContacts(progress);
-        else
-            collectContactsMeetingConditions(progress);
         intLookupMode = GetLookupMode();
-        strContactIDs = conditions::CombineWithCurrentLookup(
-            strContactIDs, intLookupMode, held(app::hostObjects().objContacts),
-            m_savedLookupPath, progress);
+        if (optHave[0]->isChecked())
+            strContactIDs = m_run.collectAllContacts(intLookupMode, progress);
+        else
+            strContactIDs = m_run.collectContactsMeeting(conditions::conditionSet(), intLookupMode,
+                                                         progress);
         return true;
     } catch (const conditions::RunStopped&) {
         strContactIDs = {};
         app::hostObjects().objSales.reset();
         return false;
     }
-}
-
-void Form1::collectAllContacts(conditions::RunMonitor& progress)
-{
-    auto& objects = app::hostObjects();
-    objects.objSales = held(objects.objDB).sales();
-    strContactIDs = conditions::collectContactsWithSales(*objects.objSales, progress);
-}
-
-void Form1::collectContactsMeetingConditions(conditions::RunMonitor& progress)
-{
-    auto& objects = app::hostObjects();
-    objects.objSales = held(objects.objDB).sales();
-    strContactIDs = conditions::contactsMeetingConditions(conditions::conditionSet(),
-                                                          *objects.objSales, progress);
 }
 
 void Form1::setProgressDelay(std::chrono::milliseconds delay)
@@ -396,14 +360,7 @@ void Form1::ShowLookup(conditions::IdString& contactIds)
         ReportNoRecords();
         return;
     }
-    auto& objects = app::hostObjects();
-    held(objects.objApp).Command(ShowLookupCommand);
-    objects.objView = held(objects.objViews).Create("CV", 1);
-    // CreateLookup takes the text by reference, so the host could change it; the IdString keeps
-    // its text to itself, so that its text and its IDs always agree. The host gets a copy.
-    std::string lookupText = contactIds.text();
-    held(objects.objView).CreateLookup(lookupText);
-    objects.objView->SetActiveTab("Sales/Opportunities");
+    m_run.show(contactIds);
     std::int16_t releaseApp = 1;
     std::int16_t releaseDatabase = 1;
     std::int16_t endProgram = 1;
@@ -415,7 +372,7 @@ void Form1::ReportNoRecords()
     hide();
     // The box waits for the user, who is to see the normal cursor over it.
     m_busyCursor.reset();
-    app::MessageBoxes::show(
+    ui::MessageBoxes::show(
         {QStringLiteral("No records were found that match the specified criteria."),
          QStringLiteral("Orvalen"), QMessageBox::Information, QMessageBox::Ok});
     std::int16_t releaseApp = 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/LookupRun.h"
 #include "conditions/IdString.h"
 #include "conditions/RunMonitor.h"
 #include "conditions/LookupMode.h"
@@ -88,8 +89,6 @@ private:
     void mnuAbout_Click();
 
     bool collectTheLookup();
-    void collectAllContacts(conditions::RunMonitor& progress);
-    void collectContactsMeetingConditions(conditions::RunMonitor& progress);
     void ShowLookup(conditions::IdString& contactIds);
     void ReportNoRecords();
 
@@ -109,9 +108,9 @@ private:
 
     ConditionsEditor m_conditionsEditor;
     std::function<void()> m_closeSplash;
-    // Where the host saved the lookup current at start, as the load had it written; Add and
-    // Narrow have the host load it back.
-    std::string m_savedLookupPath;
+    // The lookup, as the host sees it, on the program-wide host objects that the start-up began
+    // with.
+    app::LookupRun m_run{app::hostObjects()};
     // Up while the run reads and drives the host.
     std::optional<ui::BusyCursor> m_busyCursor;
     std::chrono::milliseconds m_progressDelay{1000};

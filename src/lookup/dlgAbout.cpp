@@ -1,7 +1,7 @@
 #include "lookup/dlgAbout.h"
 
-#include "app/FaultReport.h"
 #include "app/Version.h"
+#include "ui/FaultReport.h"
 #include "ui/FormControls.h"
 
 #include <QHBoxLayout>
@@ -39,9 +39,9 @@ dlgAbout::dlgAbout(QWidget* parent)
 
     // The one default button of the program: Enter closes the box, wherever the focus is.
     OKButton->setDefault(true);
-    connect(OKButton, &QPushButton::clicked, this, app::guarded([this](bool) { accept(); }));
+    connect(OKButton, &QPushButton::clicked, this, ui::guarded([this](bool) { accept(); }));
     connect(CancelButton, &QPushButton::clicked, this,
-            app::guarded([this](bool) { reject(); }));
+            ui::guarded([this](bool) { reject(); }));
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

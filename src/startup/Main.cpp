@@ -1,12 +1,13 @@
 #include "startup/Main.h"
 
-#include "app/FaultReport.h"
 #include "app/HostObjects.h"
-#include "app/MessageBoxes.h"
-#include "app/ProgramEnd.h"
+#include "app/LookupRun.h"
 #include "editor/Form2.h"
 #include "startup/SingleInstance.h"
 #include "startup/Splash.h"
+#include "ui/FaultReport.h"
+#include "ui/MessageBoxes.h"
+#include "ui/ProgramEnd.h"
 
 namespace startup {
 
@@ -14,14 +15,14 @@ namespace {
 
 void tellWhyTheStartIsRefused(const QString& text, const QString& title)
 {
-    app::MessageBoxes::show({text, title, QMessageBox::NoIcon, QMessageBox::Ok});
+    ui::MessageBoxes::show({text, title, QMessageBox::NoIcon, QMessageBox::Ok});
 }
 
 // A refused start is no failure: the program ends with status 0, before its event loop runs.
 void endRefusedStart()
 {
     unloadSplash();
-    app::ProgramEnd::end(0);
+    ui::ProgramEnd::end(0);
 }
 
 std::unique_ptr<lookup::Form1> attachAndLoad(SingleInstance& instance)
@@ -34,15 +35,11 @@ std::unique_ptr<lookup::Form1> attachAndLoad(SingleInstance& instance)
         return nullptr;
     }
 
-    app::HostObjects& objects = app::hostObjects();
-    objects.objApp = app::hostConnector().createApplication();
-    objects.objApp->OpenFile("");
-    objects.objViews = objects.objApp->Views();
-    if (!objects.objApp->IsDBOpen()) {
+    // The application's views stay when the start is refused: they go with the process, as every
+    // object still held at the end does.
+    if (!app::LookupRun(app::hostObjects()).attach()) {
         tellWhyTheStartIsRefused(QStringLiteral("Please open a database before running Orvalen!"),
                                  QStringLiteral("Orvalen"));
-        // objViews stays: it goes with the process, as every object still held at the end does.
-        objects.objApp.reset();
         endRefusedStart();
         return nullptr;
     }
@@ -61,11 +58,11 @@ std::unique_ptr<lookup::Form1> Main(SingleInstance& instance)
     // The one place where a fault of the start is caught: it is reported, and the program ends.
     try {
         auto form = attachAndLoad(instance);
-        if (app::ProgramEnd::ended())
+        if (ui::ProgramEnd::ended())
             return nullptr;
         return form;
     } catch (...) {
-        app::reportCurrentException();
+        ui::reportCurrentException();
     }
     unloadSplash();
     return nullptr;

@@ -1,11 +1,11 @@
-#include "app/FaultReport.h"
 #include "app/HostObjects.h"
-#include "app/ProgramEnd.h"
 #include "app/UserFolders.h"
 #include "app/Version.h"
 #include "cli/CommandLine.h"
 #include "startup/Main.h"
 #include "startup/SingleInstance.h"
+#include "ui/FaultReport.h"
+#include "ui/ProgramEnd.h"
 
 #ifdef Q_OS_WIN
 #include "app/HostIdentifiers.h"
@@ -88,7 +88,7 @@ bool findTheHost(HostThread& thread)
         connectToTheHost(thread);
         return true;
     } catch (...) {
-        app::reportCurrentException();
+        ui::reportCurrentException();
         return false;
     }
 }
@@ -119,13 +119,13 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     HostThread thread;
     if (!findTheHost(thread))
-        return app::ProgramEnd::status().value_or(1);
+        return ui::ProgramEnd::status().value_or(1);
 
     // Held for the life of the process: a second start sees it taken.
     startup::SingleInstance instance;
     const std::unique_ptr<lookup::Form1> form = startup::Main(instance);
-    if (!form || app::ProgramEnd::ended())
-        return app::ProgramEnd::status().value_or(0);
+    if (!form || ui::ProgramEnd::ended())
+        return ui::ProgramEnd::status().value_or(0);
     const int result = QApplication::exec();
-    return app::ProgramEnd::status().value_or(result);
+    return ui::ProgramEnd::status().value_or(result);
 }

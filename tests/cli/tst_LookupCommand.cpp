@@ -6,6 +6,7 @@
 #include "TestMain.h"
 
 #include "app/HostObjects.h"
+#include "app/LookupRun.h"
 #include "cli/InterruptWatch.h"
 #include "cli/LookupCommand.h"
 #include "host/RecordingHost.h"
@@ -354,6 +355,56 @@ private slots:
         cli::LookupCommand command(request, {[] {}, [] { return true; }});
         command.run();
 
+        QCOMPARE(withSavedLookupNamed(recording->calls()), expected);
+    }
+
+    void bothFrontEndsTakeTheRun_data()
+    {
+        QTest::addColumn<LookupMode>("mode");
+        QTest::newRow("replace") << LookupMode::Replace;
+        QTest::newRow("add") << LookupMode::Add;
+        QTest::newRow("narrow") << LookupMode::Narrow;
+    }
+
+    // The lookup run on its own, from attach to release, makes the calls that the dialogs make
+    // from the load on, and those that the command makes, which saves no lookup for Replace.
+    void bothFrontEndsTakeTheRun()
+    {
+        QFETCH(LookupMode, mode);
+        host::CallLog run;
+        {
+            TestHost runHost(salesOfFiveContacts());
+            runHost.setLookup(currentLookup());
+            const auto recording = std::make_shared<host::RecordingHost>(runHost.connector());
+            app::setHostConnector(recording);
+            app::HostObjects objects;
+            app::LookupRun lookupRun(objects);
+            QVERIFY(lookupRun.attach());
+            const std::string savedLookup = app::hostPath(m_files->filePath("~currentLU.lku"));
+            lookupRun.load([&savedLookup] { return savedLookup; });
+            lookupRun.show(lookupRun.collectAllContacts(mode, conditions::unmonitored()));
+            lookupRun.release();
+            run = withSavedLookupNamed(recording->calls());
+        }
+        const std::size_t attachCalls = 4;
+        QCOMPARE(run.at(attachCalls - 1), std::string("Application.IsDBOpen()"));
+
+        runTheDialog({}, mode);
+        QCOMPARE(withSavedLookupNamed(f.calls()),
+                 host::CallLog(run.begin() + attachCalls, run.end()));
+
+        TestHost commandHost(salesOfFiveContacts());
+        commandHost.setLookup(currentLookup());
+        const auto recording = std::make_shared<host::RecordingHost>(commandHost.connector());
+        app::setHostConnector(recording);
+        cli::LookupRequest request;
+        request.allContacts = true;
+        request.mode = mode;
+        cli::LookupCommand command(request, {[] {}, [] { return true; }});
+        QCOMPARE(command.run(), 0);
+        host::CallLog expected = run;
+        if (mode == LookupMode::Replace)
+            std::erase(expected, "Application.SaveCurrentLookup(<saved lookup>)");
         QCOMPARE(withSavedLookupNamed(recording->calls()), expected);
     }
 

@@ -73,7 +73,7 @@ public:
     QString fieldShown(int slot) const;
 
     void setNow(const QDateTime& now);
-    const QList<app::MessageBoxRequest>& boxes() const { return m_program->boxes(); }
+    const QList<ui::MessageBoxRequest>& boxes() const { return m_program->boxes(); }
     host::CallLog calls() const { return m_recording->calls(); }
     void clearCalls() const { m_recording->clear(); }
 

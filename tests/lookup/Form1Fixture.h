@@ -4,11 +4,11 @@
 #include "ProgramRecorder.h"
 #include "TestHost.h"
 
-#include "app/MessageBoxes.h"
 #include "host/RecordingHost.h"
 #include "host/cmhost/DatabaseContent.h"
 #include "host/cmhost/SessionState.h"
 #include "lookup/Form1.h"
+#include "ui/MessageBoxes.h"
 
 #include <QList>
 #include <QString>
@@ -69,7 +69,7 @@ public:
     void clearCalls() { m_recording->clear(); }
     // The cursor at the host calls that CursorProbe notes, from the load on.
     const QStringList& cursorAtCalls() const { return m_probe->cursorAtCalls(); }
-    const QList<app::MessageBoxRequest>& boxes() const { return m_program->boxes(); }
+    const QList<ui::MessageBoxRequest>& boxes() const { return m_program->boxes(); }
     const QList<bool>& formVisibleAtBox() const { return m_formVisibleAtBox; }
     // cursorState() at each box.
     const QStringList& cursorAtBox() const { return m_cursorAtBox; }

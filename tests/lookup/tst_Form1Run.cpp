@@ -4,10 +4,10 @@
 
 #include "TestMain.h"
 
-#include "app/FaultReport.h"
 #include "app/HostObjects.h"
 #include "conditions/ConditionSet.h"
 #include "host/Fault.h"
+#include "ui/FaultReport.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -209,7 +209,7 @@ private slots:
         f.perform(QStringLiteral("Label1_1"));
         f.form().setConditionsEditor([](QWidget*) {
             conditions::conditionSet().strCondField[0] = "Products";
-            app::reportFault(host::Fault(440, "The host stopped answering"));
+            ui::reportFault(host::Fault(440, "The host stopped answering"));
         });
         f.click(QStringLiteral("cmdConditions"));
 

@@ -1,12 +1,12 @@
 #include "app/HostObjects.h"
-#include "app/MessageBoxes.h"
-#include "app/ProgramEnd.h"
 #include "app/SavedLookupFile.h"
 #include "conditions/ConditionSet.h"
 #include "host/RecordingHost.h"
 #include "startup/Main.h"
 #include "startup/SingleInstance.h"
 #include "startup/Splash.h"
+#include "ui/MessageBoxes.h"
+#include "ui/ProgramEnd.h"
 
 #include "LockHolderProcess.h"
 #include "ProgramRecorder.h"
@@ -63,7 +63,7 @@ class TestMain : public QObject {
     QString settingsFolder() const { return testEnvironment().configHome() + "/Orvalen"; }
     QString savedLookupFile() const { return m_lookupFolder.path() + "/~currentLU.lku"; }
 
-    const QList<app::MessageBoxRequest>& boxes() const { return m_program->boxes(); }
+    const QList<ui::MessageBoxRequest>& boxes() const { return m_program->boxes(); }
     const QList<int>& endings() const { return m_program->ends(); }
 
     void connectToHost()
@@ -154,7 +154,7 @@ private slots:
         SingleInstance instance;
         const std::unique_ptr<lookup::Form1> form = Main(instance);
         QVERIFY(form != nullptr);
-        QVERIFY(!app::ProgramEnd::ended());
+        QVERIFY(!ui::ProgramEnd::ended());
         QVERIFY(boxes().empty());
         QVERIFY(form->isVisible());
         QVERIFY(!splashShown());
@@ -254,7 +254,7 @@ private slots:
     void cancelLeavesTheEventLoop()
     {
         QFETCH(bool, closeBox);
-        app::ProgramEnd::setHandler(nullptr);
+        ui::ProgramEnd::setHandler(nullptr);
         conditions::conditionSet().strCondField = {"", "Units"};
         SingleInstance instance;
         const std::unique_ptr<lookup::Form1> form = Main(instance);
@@ -276,7 +276,7 @@ private slots:
         const int result = QCoreApplication::exec();
 
         QCOMPARE(result, 0);
-        QCOMPARE(app::ProgramEnd::status(), std::optional<int>(0));
+        QCOMPARE(ui::ProgramEnd::status(), std::optional<int>(0));
         QVERIFY(nothingStayedOnScreen());
         QVERIFY(!app::hostObjects().objApp && !app::hostObjects().objViews && !app::hostObjects().objDB);
         QCOMPARE(calls(), callsOfAStartThatReachesTheDialog(savedLookupFile()) + CallsOfTheRelease);

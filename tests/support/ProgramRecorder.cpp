@@ -1,10 +1,10 @@
 #include "ProgramRecorder.h"
 
-#include "app/ProgramEnd.h"
+#include "ui/ProgramEnd.h"
 
-using app::MessageBoxes;
-using app::MessageBoxRequest;
-using app::ProgramEnd;
+using ui::MessageBoxes;
+using ui::MessageBoxRequest;
+using ui::ProgramEnd;
 
 ProgramRecorder::ProgramRecorder()
 {

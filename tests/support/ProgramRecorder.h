@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MessageBoxes.h"
+#include "ui/MessageBoxes.h"
 
 #include <QList>
 
@@ -24,13 +24,13 @@ public:
     // The status of every end, in order.
     const QList<int>& ends() const { return m_ends; }
     // Every box the program asked for, in order.
-    const QList<app::MessageBoxRequest>& boxes() const { return m_boxes; }
+    const QList<ui::MessageBoxRequest>& boxes() const { return m_boxes; }
 
     // Runs at every box, for a test that wants to know what else held at that moment.
     void setBoxNote(std::function<void()> note) { m_boxNote = std::move(note); }
 
 private:
     QList<int> m_ends;
-    QList<app::MessageBoxRequest> m_boxes;
+    QList<ui::MessageBoxRequest> m_boxes;
     std::function<void()> m_boxNote;
 };

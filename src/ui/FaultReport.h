@@ -1,20 +1,18 @@
 #pragma once
 
-#include "app/ProgramEnd.h"
 #include "host/Fault.h"
+#include "ui/ProgramEnd.h"
 
-#include <exception>
 #include <utility>
 
-namespace app {
+namespace ui {
 
 // Reports a fault as the user's run-time would and ends the program with status 1: a message box
 // "Run-time error 'N':", a blank line and the description, titled "Orvalen"; the same text on
 // standard error.
 void reportFault(const host::Fault& fault);
-// Any other exception: reported the same way with a fault number of its kind.
-void reportException(const std::exception& error);
-// The exception being handled, whatever it is thrown as; call it only inside a catch block.
+// The exception being handled, whatever it is thrown as (see app::currentFault); call it only
+// inside a catch block.
 void reportCurrentException();
 
 // Wraps an event handler so that no exception crosses Qt's event dispatch: whatever the handler
@@ -35,4 +33,4 @@ auto guarded(Handler handler)
     };
 }
 
-} // namespace app
+} // namespace ui

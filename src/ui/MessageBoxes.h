@@ -5,7 +5,7 @@
 
 #include <functional>
 
-namespace app {
+namespace ui {
 
 struct MessageBoxRequest {
     QString text;
@@ -27,4 +27,4 @@ public:
     static void setResponder(Responder responder);
 };
 
-} // namespace app
+} // namespace ui

@@ -1,9 +1,9 @@
-#include "app/ProgramEnd.h"
+#include "ui/ProgramEnd.h"
 
 #include <QApplication>
 #include <QWidget>
 
-namespace app {
+namespace ui {
 
 namespace {
 
@@ -55,4 +55,4 @@ void ProgramEnd::reset()
     g_status.reset();
 }
 
-} // namespace app
+} // namespace ui

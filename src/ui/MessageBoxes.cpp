@@ -1,6 +1,6 @@
-#include "app/MessageBoxes.h"
+#include "ui/MessageBoxes.h"
 
-namespace app {
+namespace ui {
 
 namespace {
 
@@ -30,4 +30,4 @@ void MessageBoxes::setResponder(Responder responder)
     g_responder = std::move(responder);
 }
 
-} // namespace app
+} // namespace ui

@@ -3,7 +3,7 @@
 #include <functional>
 #include <optional>
 
-namespace app {
+namespace ui {
 
 // The one way the program ends once its event loop runs. end() records the exit status, hides
 // every window and leaves the event loop; the caller returns at once, so nothing runs after it.
@@ -28,4 +28,4 @@ public:
     static void reset();
 };
 
-} // namespace app
+} // namespace ui

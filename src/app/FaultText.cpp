@@ -1,0 +1,47 @@
+#include "app/FaultText.h"
+
+#include <QByteArray>
+
+#include <cstdio>
+#include <exception>
+#include <new>
+
+namespace app {
+
+namespace {
+
+constexpr int OutOfMemory = 7;
+constexpr int InternalError = 51;
+
+} // namespace
+
+QString faultText(const host::Fault& fault)
+{
+    return QStringLiteral("Run-time error '%1':\n\n%2")
+        .arg(fault.number())
+        .arg(QString::fromStdString(fault.description()));
+}
+
+host::Fault currentFault()
+{
+    try {
+        throw;
+    } catch (const host::Fault& fault) {
+        return fault;
+    } catch (const std::bad_alloc&) {
+        return host::Fault(OutOfMemory, "Out of memory");
+    } catch (const std::exception& error) {
+        return host::Fault(InternalError, std::string("Internal error: ") + error.what());
+    } catch (...) {
+        return host::Fault(InternalError, "Internal error: unknown exception");
+    }
+}
+
+void writeFaultText(const host::Fault& fault)
+{
+    const QByteArray bytes = faultText(fault).toLocal8Bit();
+    std::fprintf(stderr, "%s\n", bytes.constData());
+    std::fflush(stderr);
+}
+
+} // namespace app

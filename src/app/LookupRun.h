@@ -1,0 +1,69 @@
+#pragma once
+
+#include "app/HostObjects.h"
+#include "conditions/ConditionSet.h"
+#include "conditions/IdString.h"
+#include "conditions/LookupMode.h"
+#include "conditions/RunMonitor.h"
+
+#include <functional>
+#include <string>
+
+namespace app {
+
+// One lookup from start to end, as the host sees it, for the dialogs and the command line alike:
+// attach to the host, load its database, collect the contacts, have the host show them, release
+// the host's objects. Each step makes the host calls in the order the program has always made
+// them, on the host object variables it is given: the program-wide ones for the dialogs, the
+// command's own for the command line. Every failing host call is a fault; a step that uses an
+// object that was never set is fault 91.
+class LookupRun {
+public:
+    // Where the host is to save the lookup that is current at start; asked once the database is
+    // attached. An empty path: the run needs no saved lookup (Replace), so none is written.
+    using SavedLookupPlace = std::function<std::string()>;
+
+    explicit LookupRun(HostObjects& objects) : m_objects(objects) {}
+
+    // The application with its views, and whether the host has a database open. False when it
+    // has none: the application is released then (its views go with the process).
+    bool attach();
+
+    // The database, its list and contact tables, and the lookup current at start saved where
+    // `place` says. Needs the application.
+    void load(const SavedLookupPlace& place);
+
+    // The contacts to show: every contact with a sales/opportunity record, or those whose records
+    // meet `conditions` (which the run may complete with default bounds), combined with the lookup
+    // current at start as `mode` says. The monitor may stop the run (conditions::RunStopped):
+    // the host has then only been read.
+    conditions::IdString collectAllContacts(conditions::LookupMode mode,
+                                            conditions::RunMonitor& monitor);
+    conditions::IdString collectContactsMeeting(conditions::ConditionSet& conditions,
+                                                conditions::LookupMode mode,
+                                                conditions::RunMonitor& monitor);
+
+    // Has the host open a new contact view with exactly `contactIds`, its Sales/Opportunities tab
+    // in front.
+    void show(const conditions::IdString& contactIds);
+
+    // The application's objects: the view, the views and the application.
+    void releaseApplication();
+    // The database's objects: the contact table, then the database, which is closed first. The
+    // list and sales tables go with the process.
+    void releaseDatabase();
+    // Both, in this order.
+    void release();
+
+private:
+    conditions::IdString combineWithCurrentLookup(conditions::IdString contactIds,
+                                                  conditions::LookupMode mode,
+                                                  conditions::RunMonitor& monitor);
+
+    HostObjects& m_objects;
+    // Where the load had the host write the lookup current at start; Add and Narrow have the host
+    // load it back.
+    std::string m_savedLookupPath;
+};
+
+} // namespace app
