@@ -101,9 +101,19 @@ int runCommand(int argc, char* argv[])
     HostThread thread;
     // The dialogs' own lock: a command and the dialogs never run at once.
     startup::SingleInstance instance;
-    return cli::runCommandLine(QCoreApplication::arguments().mid(1),
-                               {[&thread] { connectToTheHost(thread); },
-                                [&instance] { return instance.acquire(); }});
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    QList<QByteArray> nativeArguments;
+#ifndef Q_OS_WIN
+    // The arguments as bytes, as the system handed them over: a file name need not be valid text
+    // in the current encoding, and its text would name another file.
+    if (arguments.size() == argc - 1) {
+        for (int i = 1; i < argc; ++i)
+            nativeArguments.append(QByteArray(argv[i]));
+    }
+#endif
+    return cli::runCommandLine(arguments, {[&thread] { connectToTheHost(thread); },
+                                           [&instance] { return instance.acquire(); }},
+                               nativeArguments);
 }
 
 } // namespace
