@@ -4,6 +4,7 @@
 #include "app/UserFolders.h"
 #include "app/Version.h"
 #include "cli/CommandLine.h"
+#include "cli/StandardStreams.h"
 #include "startup/Main.h"
 #include "startup/SingleInstance.h"
 
@@ -101,6 +102,12 @@ int runCommand(int argc, char* argv[])
     HostThread thread;
     // The dialogs' own lock: a command and the dialogs never run at once.
     startup::SingleInstance instance;
+    const auto acquire = [&instance] {
+        if (instance.acquire())
+            return true;
+        cli::writeError(QStringLiteral("orvalen: ") + instance.holder());
+        return false;
+    };
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     QList<QByteArray> nativeArguments;
 #ifndef Q_OS_WIN
@@ -111,8 +118,7 @@ int runCommand(int argc, char* argv[])
             nativeArguments.append(QByteArray(argv[i]));
     }
 #endif
-    return cli::runCommandLine(arguments, {[&thread] { connectToTheHost(thread); },
-                                           [&instance] { return instance.acquire(); }},
+    return cli::runCommandLine(arguments, {[&thread] { connectToTheHost(thread); }, acquire},
                                nativeArguments);
 }
 

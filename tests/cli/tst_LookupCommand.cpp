@@ -655,6 +655,10 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("another instance runs")
             << "another instance" << "An instance of this program is already running !";
+        // As cron starts it: no runtime folder, and no warning of Qt's about it in the job's mail.
+        QTest::newRow("another instance runs, the command started without a runtime folder")
+            << "another instance, no runtime folder"
+            << "An instance of this program is already running !";
         QTest::newRow("no database open")
             << "no database" << "Please open a database before running Orvalen!";
     }
@@ -680,7 +684,14 @@ private slots:
 
         QCOMPARE(run.exitCode, 2);
         QCOMPARE(run.out, QString());
-        QCOMPARE(run.err, message + '\n');
+        // Which lock holds the command back, so that a user can find it.
+        const QString holder = anotherInstance
+                                   ? "orvalen: the lock " + testEnvironment().dataHome()
+                                         + "/Orvalen/orvalen.lock is held by process "
+                                         + QString::number(running.processId())
+                                         + " on this machine\n"
+                                   : QString();
+        QCOMPARE(run.err, holder + message + '\n');
         QVERIFY(usersHost().views.empty());
         QCOMPARE(usersHost().currentLookup, before.currentLookup);
         verifyNothingLeftBehind();

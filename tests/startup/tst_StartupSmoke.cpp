@@ -192,7 +192,8 @@ private slots:
 
         const TestHost sample;
         cmhost::Session session(sessionIn(dataHome.path()));
-        LockHolderProcess running;
+        // Another instance of the same user: its lock in the same data folder.
+        LockHolderProcess running(environment);
         if (situation != "no host")
             session.open(sample.databaseFile());
         if (situation == "no database")
