@@ -6,6 +6,7 @@
 #include "cli/CommandLine.h"
 #include "cli/StandardStreams.h"
 #include "startup/Main.h"
+#include "startup/QuietPlatformStart.h"
 #include "startup/SingleInstance.h"
 
 #ifdef Q_OS_WIN
@@ -20,6 +21,7 @@
 #include <QApplication>
 
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -122,15 +124,33 @@ int runCommand(int argc, char* argv[])
                                nativeArguments);
 }
 
+// A command for scripts, help or the version; anything else that starts with "-" is for Qt
+// (-platform, -style, ...), which the dialogs' application takes.
+bool isCommand(int argc, char* argv[])
+{
+    if (argc < 2)
+        return false;
+    const std::string_view first = argv[1];
+    return !first.starts_with('-') || first == "--help" || first == "-h" || first == "--version";
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (argc > 1)
+    if (isCommand(argc, argv))
         return runCommand(argc, argv);
 
+    std::optional<startup::QuietPlatformStart> quietStart(std::in_place);
     QApplication app(argc, argv);
+    quietStart.reset();
     nameTheProgram();
+    // What Qt did not take is no option of the dialogs, which take none.
+    if (QCoreApplication::arguments().size() > 1) {
+        cli::writeError(QStringLiteral("orvalen: unknown option '%1' (see orvalen --help)")
+                            .arg(QCoreApplication::arguments().at(1)));
+        return 2;
+    }
     // Only the program's own end closes it, never the last window going.
     QApplication::setQuitOnLastWindowClosed(false);
     HostThread thread;
