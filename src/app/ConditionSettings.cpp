@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <stdexcept>
 
@@ -68,8 +69,51 @@ void keepUnreadableFileAside(const QString& file)
             QStringLiteral("cannot empty the unreadable settings file %1").arg(target));
 }
 
+// The file in which the store keeps the program's values; none where the store is no file (the
+// registry on Windows).
+QString settingsFile()
+{
+#ifdef Q_OS_WIN
+    return {};
+#else
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QLatin1Char('/') + ProgramName + QLatin1Char('/') + ProgramName
+           + QStringLiteral(".conf");
+#endif
+}
+
+// The file holds two field names: anything near this size is no settings file of ours.
+constexpr qint64 LargestSettingsFile = qint64(1) << 20;
+
+// The store reads its whole file, at every opening, before anything can be asked: a FIFO there
+// would hold the program (and its window) for ever, and a file of hundreds of megabytes would
+// take as much memory and many seconds. Such a file is set aside as an unparsable one is, before
+// the store opens it. A folder there is left to the store, which cannot write it: a fault.
+void setAsideUnfitSettingsFile()
+{
+    const QString file = settingsFile();
+    const QString target = file.isEmpty() ? QString() : QFileInfo(file).canonicalFilePath();
+    if (target.isEmpty())
+        return; // no file yet
+    const QFileInfo info(target);
+    if (info.isDir())
+        return;
+    if (info.isFile()) {
+        if (info.size() > LargestSettingsFile)
+            keepUnreadableFileAside(file);
+        return;
+    }
+    // A FIFO, a device or a socket has no content to copy: it is moved aside whole.
+    const QString aside = asideName(target);
+    if (!QDir().rename(target, aside))
+        throwAccessFault(QStringLiteral("cannot move the settings file %1, which is no regular "
+                                        "file, aside as %2")
+                             .arg(target, aside));
+}
+
 void keepUnreadableSettingsAside()
 {
+    setAsideUnfitSettingsFile();
     QString file;
     {
         const QSettings settings(ProgramName, ProgramName);
@@ -102,6 +146,7 @@ void storeFieldNames(const conditions::ConditionSet& set)
 std::string readFieldName(std::size_t slot)
 {
     const QString key = keyOf(slot);
+    setAsideUnfitSettingsFile();
     QSettings settings(ProgramName, ProgramName);
     // Unreadable settings read as the defaults; storing keeps the file aside.
     if (settings.status() == QSettings::FormatError)

@@ -41,9 +41,10 @@ int usageProblem(const QString& problem)
     return status::Refused;
 }
 
-int runLookup(const QStringList& arguments, CommandWiring wiring)
+int runLookup(const QStringList& arguments, CommandWiring wiring,
+              const QList<QByteArray>& nativeArguments)
 {
-    const ParsedLookupArguments parsed = parseLookupArguments(arguments);
+    const ParsedLookupArguments parsed = parseLookupArguments(arguments, nativeArguments);
     if (!parsed.request && parsed.problem.isEmpty())
         return showHelp();
     if (!parsed.request)
@@ -58,15 +59,18 @@ int runLookup(const QStringList& arguments, CommandWiring wiring)
 
 } // namespace
 
-int runCommandLine(const QStringList& arguments, CommandWiring wiring)
+int runCommandLine(const QStringList& arguments, CommandWiring wiring,
+                   const QList<QByteArray>& nativeArguments)
 {
     const QString command = arguments.value(0);
     try {
         if (command == QLatin1String("lookup"))
-            return runLookup(arguments.mid(1), std::move(wiring));
+            return runLookup(arguments.mid(1), std::move(wiring), nativeArguments.mid(1));
         if (command == QLatin1String("--help") || command == QLatin1String("-h")
             || command == QLatin1String("help"))
             return showHelp();
+        if (command == QLatin1String("--version") && arguments.size() > 1)
+            return usageProblem(QStringLiteral("--version takes no arguments"));
         if (command == QLatin1String("--version")) {
             writeToStandardOutput(QStringLiteral("orvalen %1\n")
                                       .arg(QCoreApplication::applicationVersion())

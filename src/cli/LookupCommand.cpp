@@ -7,6 +7,7 @@
 #include "cli/TerminalProgress.h"
 #include "conditions/ConditionsFile.h"
 #include "host/Fault.h"
+#include "host/QuotedText.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,21 +73,15 @@ int LookupCommand::run()
 
 bool LookupCommand::readConditions()
 {
-    const QString& fileName = m_request.conditionsFile;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        writeError(QStringLiteral("%1: cannot be read: %2").arg(fileName, file.errorString()));
-        return false;
-    }
-    const QByteArray text = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        writeError(QStringLiteral("%1: cannot be read: %2").arg(fileName, file.errorString()));
-        return false;
-    }
-    conditions::ConditionsFile read =
-        conditions::readConditionsFile(std::string_view(text.constData(), std::size_t(text.size())));
+    const std::filesystem::path path = m_request.conditionsPath.empty()
+                                           ? std::filesystem::path(
+                                                 m_request.conditionsFile.toStdU16String())
+                                           : m_request.conditionsPath;
+    conditions::ConditionsFile read = conditions::readConditionsFileAt(path);
+    const QString shownName =
+        QString::fromStdString(host::printable(m_request.conditionsFile.toStdString()));
     for (const std::string& problem : read.problems)
-        writeError(fileName + QStringLiteral(": ") + QString::fromStdString(problem));
+        writeError(shownName + QStringLiteral(": ") + QString::fromStdString(problem));
     if (!read.conditions)
         return false;
     m_conditions = *read.conditions;

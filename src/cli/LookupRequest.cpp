@@ -27,7 +27,10 @@ std::optional<LookupMode> modeNamed(const QString& name)
 // Reads the arguments one by one; the first problem ends the reading.
 class ArgumentReader {
 public:
-    explicit ArgumentReader(const QStringList& arguments) : m_arguments(arguments) {}
+    ArgumentReader(const QStringList& arguments, const QList<QByteArray>& nativeArguments)
+        : m_arguments(arguments), m_nativeArguments(nativeArguments)
+    {
+    }
 
     ParsedLookupArguments read()
     {
@@ -80,6 +83,18 @@ private:
         return std::nullopt;
     }
 
+    // The path of the file named by `value`, which valueOf() has just taken from `option`.
+    std::filesystem::path pathOf(const QString& option, const QString& value) const
+    {
+        const qsizetype last = m_next - 1;
+        if (last >= m_nativeArguments.size())
+            return std::filesystem::path(value.toStdU16String());
+        QByteArray native = m_nativeArguments[last];
+        if (m_arguments[last] == option + QLatin1Char('=') + value)
+            native = native.mid(native.indexOf('=') + 1);
+        return std::filesystem::path(native.toStdString());
+    }
+
     void takeConditionsFile(const QString& argument)
     {
         const bool given = m_sawConditions;
@@ -92,6 +107,7 @@ private:
             m_problem = QStringLiteral("--conditions needs a file name");
         m_sawConditions = true;
         m_request.conditionsFile = *file;
+        m_request.conditionsPath = pathOf(QStringLiteral("--conditions"), *file);
     }
 
     void takeMode(const QString& argument, bool& modeGiven)
@@ -118,6 +134,7 @@ private:
     }
 
     const QStringList& m_arguments;
+    const QList<QByteArray>& m_nativeArguments;
     qsizetype m_next = 0;
     LookupRequest m_request;
     bool m_sawAll = false;
@@ -127,9 +144,10 @@ private:
 
 } // namespace
 
-ParsedLookupArguments parseLookupArguments(const QStringList& arguments)
+ParsedLookupArguments parseLookupArguments(const QStringList& arguments,
+                                           const QList<QByteArray>& nativeArguments)
 {
-    return ArgumentReader(arguments).read();
+    return ArgumentReader(arguments, nativeArguments).read();
 }
 
 QString modeName(conditions::LookupMode mode)

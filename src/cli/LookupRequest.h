@@ -3,8 +3,11 @@
 #include "conditions/LookupMode.h"
 
 #include <QString>
+#include <QByteArray>
+#include <QList>
 #include <QStringList>
 
+#include <filesystem>
 #include <optional>
 
 namespace cli {
@@ -14,7 +17,11 @@ struct LookupRequest {
     // Every contact with a sales/opportunity record, or the contacts that the conditions in
     // `conditionsFile` find.
     bool allContacts = false;
+    // As the user's messages name it, and as the system names it: on a system whose file names
+    // are bytes, a name that is no valid text has no QString that names the file. An empty
+    // `conditionsPath` is the file that `conditionsFile` names.
     QString conditionsFile;
+    std::filesystem::path conditionsPath;
     conditions::LookupMode mode = conditions::LookupMode::Replace;
     // Find the contacts and tell them, but leave the host as it is.
     bool dryRun = false;
@@ -22,12 +29,14 @@ struct LookupRequest {
 };
 
 // The arguments that follow "lookup": a request, or what is wrong with them (`problem`), or
-// neither when help was asked for.
+// neither when help was asked for. `nativeArguments`, where given, are the same arguments as the
+// system handed them over, for the file names among them.
 struct ParsedLookupArguments {
     std::optional<LookupRequest> request;
     QString problem;
 };
-ParsedLookupArguments parseLookupArguments(const QStringList& arguments);
+ParsedLookupArguments parseLookupArguments(const QStringList& arguments,
+                                           const QList<QByteArray>& nativeArguments = {});
 
 // The mode's name on the command line and in the output: "replace", "add" or "narrow".
 QString modeName(conditions::LookupMode mode);

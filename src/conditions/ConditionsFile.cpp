@@ -1,5 +1,6 @@
 #include "conditions/ConditionsFile.h"
 
+#include "conditions/SmallFile.h"
 #include "jsoninput/Places.h"
 #include "jsoninput/StructureCheck.h"
 
@@ -7,6 +8,8 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <string_view>
+#include <unordered_set>
 
 namespace conditions {
 
@@ -57,18 +60,14 @@ class Reader {
 public:
     ConditionsFile read(std::string_view text)
     {
-        if (auto nul = StructureCheck::nulProblem(text)) {
-            m_file.problems.push_back(std::move(*nul));
-            return finish();
-        }
         json document;
         try {
-            document = json::parse(text, StructureCheck(m_file.problems, DeepestNesting));
+            document = StructureCheck::parse(text, m_file.problems, DeepestNesting);
         } catch (const json::parse_error& error) {
             m_file.problems.push_back(syntaxProblem(text, error));
             return finish();
-        } catch (const StructureCheck::TooDeep& tooDeep) {
-            m_file.problems.push_back(tooDeep.problem);
+        } catch (const StructureCheck::Stopped& stopped) {
+            m_file.problems.push_back(stopped.problem);
             return finish();
         }
         if (!document.is_object()) {
@@ -206,22 +205,26 @@ private:
             return;
         }
         std::vector<std::string>& chosen = conditions.strCondItems[slot];
+        // The items seen so far, so that a repeat is found at once however long the list.
+        std::unordered_set<std::string_view> seen;
         for (std::size_t i = 0; i < items->size(); ++i)
-            readItem((*items)[i], indexed(itemsPlace, i), chosen);
+            readItem((*items)[i], indexed(itemsPlace, i), chosen, seen);
         conditions.booCondMatchAny[slot] = readMatch(condition, slot, place);
     }
 
-    void readItem(const json& item, const std::string& place, std::vector<std::string>& chosen)
+    // `seen` views the texts of the parsed document, which outlives the reading.
+    void readItem(const json& item, const std::string& place, std::vector<std::string>& chosen,
+                  std::unordered_set<std::string_view>& seen)
     {
         if (!item.is_string()) {
             problem(place, "not a text: " + asJson(item));
             return;
         }
-        const auto text = item.get<std::string>();
+        const std::string& text = item.get_ref<const std::string&>();
         if (text.empty())
             problem(place, "an empty item; \"" + std::string(EmptyItem)
                                + "\" stands for an empty value");
-        else if (std::find(chosen.begin(), chosen.end(), text) != chosen.end())
+        else if (!seen.insert(text).second)
             problem(place, "the item " + asJson(item) + " is given twice");
         else
             chosen.push_back(text);
@@ -282,6 +285,14 @@ private:
 ConditionsFile readConditionsFile(std::string_view text)
 {
     return Reader().read(text);
+}
+
+ConditionsFile readConditionsFileAt(const std::filesystem::path& path)
+{
+    SmallFile file = readSmallFile(path, LargestConditionsFile);
+    if (!file.problem.empty())
+        return {std::nullopt, {std::move(file.problem)}};
+    return readConditionsFile(file.text);
 }
 
 } // namespace conditions

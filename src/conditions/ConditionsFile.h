@@ -2,6 +2,8 @@
 
 #include "conditions/ConditionSet.h"
 
+#include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,5 +40,14 @@ struct ConditionsFile {
 // editor's Done, with its wording where a rule is the same, and what a file can get wrong besides
 // (its syntax, a misspelt or repeated field, a value of the wrong kind).
 ConditionsFile readConditionsFile(std::string_view text);
+
+// A conditions file holds one or two conditions: a few kilobytes even with thousands of items.
+// Anything larger is refused unread.
+constexpr std::size_t LargestConditionsFile = std::size_t(1) << 20;
+
+// Reads the conditions file at `path`: only a regular file of at most LargestConditionsFile
+// bytes; what keeps it from being read is its one problem ("cannot be read: ...", "not a regular
+// file", "too large: ...").
+ConditionsFile readConditionsFileAt(const std::filesystem::path& path);
 
 } // namespace conditions

@@ -1,5 +1,7 @@
 #include "host/QuotedText.h"
 
+#include <cstdio>
+
 namespace host {
 
 namespace {
@@ -53,13 +55,41 @@ std::string quoted(std::string_view text, std::size_t limit)
     std::string result;
     result.reserve(cut.bytes + 40);
     result += '"';
-    result.append(text.substr(0, cut.bytes));
+    result += printable(text.substr(0, cut.bytes));
     if (cut.characters <= limit) {
         result += '"';
         return result;
     }
     result += "...\"";
     result += fullLength(cut.characters);
+    return result;
+}
+
+std::string printable(std::string_view text)
+{
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size(); ++pos) {
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        const auto next = pos + 1 < text.size() ? static_cast<unsigned char>(text[pos + 1]) : 0;
+        char escaped[8];
+        if (byte == '\n') {
+            result += "\\n";
+        } else if (byte == '\r') {
+            result += "\\r";
+        } else if (byte == '\t') {
+            result += "\\t";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", unsigned(byte));
+            result += escaped;
+        } else if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            std::snprintf(escaped, sizeof escaped, "\\u%04X", unsigned(next));
+            result += escaped;
+            ++pos;
+        } else {
+            result += text[pos];
+        }
+    }
     return result;
 }
 

@@ -17,7 +17,14 @@ constexpr std::size_t QuotedLength = 80;
 // two.
 std::string shortened(std::string_view text, std::size_t limit = QuotedLength);
 
-// `text` in double quotes, shortened: `"Ann Lee"`, `"AAAA..." (1048576 characters)`.
+// `text` in double quotes, shortened, its control characters escaped: `"Ann Lee"`,
+// `"AAAA..." (1048576 characters)`, `"a\nb"`.
+
 std::string quoted(std::string_view text, std::size_t limit = QuotedLength);
+
+// `text` as one piece of a line on a terminal: a control character from outside (a line break in
+// a name, an escape sequence in a file name) would break the line or command the terminal, so it
+// shows escaped: "\n", "\r", "\t", "\x1B", "\u009B" (the controls of the UTF-8 range).
+std::string printable(std::string_view text);
 
 } // namespace host

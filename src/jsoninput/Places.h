@@ -14,7 +14,8 @@ std::string indexed(const std::string& place, std::size_t index);
 // (an empty `place`).
 std::string member(const std::string& place, std::string_view key);
 
-// "line 3, column 15" for the character at offset `offset` of `text`, both counted from 1.
+// "line 3, column 15" for the character that starts at byte `offset` of the UTF-8 `text`: lines
+// and the characters in them counted from 1.
 std::string lineAndColumn(std::string_view text, std::size_t offset);
 
 } // namespace jsoninput

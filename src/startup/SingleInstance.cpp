@@ -2,17 +2,14 @@
 
 #include "host/Fault.h"
 
+#include "app/SavedLookupFile.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
+#include <QSysInfo>
 
 #include <cstdlib>
-
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace startup {
 
@@ -24,52 +21,6 @@ const QString LockFileName = QStringLiteral("orvalen.lock");
 {
     throw host::Fault(host::Fault::FileAccess,
                       "Path/File access error: " + QDir::toNativeSeparators(what).toStdString());
-}
-
-QString userTag()
-{
-#ifdef Q_OS_UNIX
-    return QString::number(::getuid());
-#else
-    const QString name = qEnvironmentVariable("USERNAME");
-    return name.isEmpty() ? QStringLiteral("user") : name;
-#endif
-}
-
-#ifdef Q_OS_UNIX
-// The temporary folder is shared by every user: a folder found there under our name counts only
-// when it is a real folder (not a link), ours, and closed to everybody else. Anything else may
-// have been put there by someone who wants to hold our lock.
-void checkFolderIsOurOwn(const QString& folder)
-{
-    struct stat status {};
-    if (::lstat(QFile::encodeName(folder).constData(), &status) != 0)
-        throwAccessFault(QStringLiteral("cannot create the folder %1").arg(folder));
-    if (!S_ISDIR(status.st_mode))
-        throwAccessFault(QStringLiteral("%1 is not a folder").arg(folder));
-    if (status.st_uid != ::geteuid())
-        throwAccessFault(QStringLiteral("the folder %1 belongs to another user").arg(folder));
-    if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0)
-        throwAccessFault(QStringLiteral("other users may use the folder %1").arg(folder));
-}
-#endif
-
-// A folder of the user's own in the temporary folder, made for the lock when there is no runtime
-// folder.
-QString privateFolderIn(const QString& tempFolder)
-{
-    if (tempFolder.isEmpty())
-        throwAccessFault(QStringLiteral("no runtime or temporary folder to hold the lock in"));
-    const QString folder = tempFolder + QStringLiteral("/orvalen-") + userTag();
-    // When making it fails (it exists, or cannot be made) the check below tells which.
-    QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-#ifdef Q_OS_UNIX
-    checkFolderIsOurOwn(folder);
-#else
-    if (!QFileInfo(folder).isDir())
-        throwAccessFault(QStringLiteral("cannot create the folder %1").arg(folder));
-#endif
-    return folder;
 }
 
 // How long a lock file may stay without a readable owner because its instance is still writing
@@ -92,22 +43,33 @@ QString lockFailure(QLockFile::LockError error)
 
 } // namespace
 
-SingleInstance::SingleInstance()
-    : SingleInstance(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation),
-                     QDir::tempPath())
-{
-}
+SingleInstance::SingleInstance() = default;
 
-SingleInstance::SingleInstance(QString runtimeFolder, QString tempFolder)
-    : m_runtimeFolder(std::move(runtimeFolder)), m_tempFolder(std::move(tempFolder))
-{
-}
+SingleInstance::SingleInstance(QString folder) : m_folder(std::move(folder)) {}
 
 QString SingleInstance::lockPath() const
 {
-    const QString folder =
-        m_runtimeFolder.isEmpty() ? privateFolderIn(m_tempFolder) : m_runtimeFolder;
+    const QString folder = m_folder.isEmpty() ? app::SavedLookupFile::folder() : m_folder;
     return folder + QLatin1Char('/') + LockFileName;
+}
+
+QString SingleInstance::holder() const
+{
+    const QString path = QDir::toNativeSeparators(m_lock ? m_lock->fileName() : lockPath());
+    qint64 owner = 0;
+    QString machine;
+    QString application;
+    if (!m_lock || !m_lock->getLockInfo(&owner, &machine, &application))
+        return QStringLiteral("the lock %1 is being taken by another instance").arg(path);
+    if (machine.isEmpty() || machine == QSysInfo::machineHostName())
+        return QStringLiteral("the lock %1 is held by process %2 on this machine").arg(path).arg(owner);
+    // Whether that process still runs can only be seen there: the lock is kept, and the user is
+    // told how to let it go.
+    return QStringLiteral("the lock %1 is held by process %2 on the machine %3; if Orvalen runs "
+                          "there no more, remove the lock")
+        .arg(path)
+        .arg(owner)
+        .arg(machine);
 }
 
 bool SingleInstance::acquire()

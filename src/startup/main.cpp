@@ -2,7 +2,9 @@
 #include "app/UserFolders.h"
 #include "app/Version.h"
 #include "cli/CommandLine.h"
+#include "cli/StandardStreams.h"
 #include "startup/Main.h"
+#include "startup/QuietPlatformStart.h"
 #include "startup/SingleInstance.h"
 #include "ui/FaultReport.h"
 #include "ui/ProgramEnd.h"
@@ -19,6 +21,7 @@
 #include <QApplication>
 
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -101,20 +104,53 @@ int runCommand(int argc, char* argv[])
     HostThread thread;
     // The dialogs' own lock: a command and the dialogs never run at once.
     startup::SingleInstance instance;
-    return cli::runCommandLine(QCoreApplication::arguments().mid(1),
-                               {[&thread] { connectToTheHost(thread); },
-                                [&instance] { return instance.acquire(); }});
+    const auto acquire = [&instance] {
+        if (instance.acquire())
+            return true;
+        cli::writeError(QStringLiteral("orvalen: ") + instance.holder());
+        return false;
+    };
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    QList<QByteArray> nativeArguments;
+#ifndef Q_OS_WIN
+    // The arguments as bytes, as the system handed them over: a file name need not be valid text
+    // in the current encoding, and its text would name another file.
+    if (arguments.size() == argc - 1) {
+        for (int i = 1; i < argc; ++i)
+            nativeArguments.append(QByteArray(argv[i]));
+    }
+#endif
+    return cli::runCommandLine(arguments, {[&thread] { connectToTheHost(thread); }, acquire},
+                               nativeArguments);
+}
+
+// A command for scripts, help or the version; anything else that starts with "-" is for Qt
+// (-platform, -style, ...), which the dialogs' application takes.
+bool isCommand(int argc, char* argv[])
+{
+    if (argc < 2)
+        return false;
+    const std::string_view first = argv[1];
+    return !first.starts_with('-') || first == "--help" || first == "-h" || first == "--version";
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (argc > 1)
+    if (isCommand(argc, argv))
         return runCommand(argc, argv);
 
+    std::optional<startup::QuietPlatformStart> quietStart(std::in_place);
     QApplication app(argc, argv);
+    quietStart.reset();
     nameTheProgram();
+    // What Qt did not take is no option of the dialogs, which take none.
+    if (QCoreApplication::arguments().size() > 1) {
+        cli::writeError(QStringLiteral("orvalen: unknown option '%1' (see orvalen --help)")
+                            .arg(QCoreApplication::arguments().at(1)));
+        return 2;
+    }
     // Only the program's own end closes it, never the last window going.
     QApplication::setQuitOnLastWindowClosed(false);
     HostThread thread;

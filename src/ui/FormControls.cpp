@@ -72,7 +72,7 @@ ClickableLabel* optionLabel(const QString& text, const QString& name, QRect plac
     auto* label = new ClickableLabel(text, frame);
     label->setObjectName(name);
     label->setGeometry(place);
-    label->setAccessibleName(text);
+    // The label itself is read as it shows (plainLabel); the option is named once, by this text.
     option->setAccessibleName(text);
     return label;
 }
@@ -100,7 +100,8 @@ QLabel* plainLabel(const QString& text, const QString& name, QWidget* parent)
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
-    label->setAccessibleName(text);
+    // No accessible name of its own: a screen reader then reads the label's text as it is now,
+    // also after the text changes.
     return label;
 }
 

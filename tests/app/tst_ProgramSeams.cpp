@@ -14,6 +14,8 @@
 
 #include <optional>
 
+#include <sys/stat.h>
+
 using namespace app;
 
 Q_DECLARE_METATYPE(std::string)
@@ -181,6 +183,10 @@ private slots:
         QTest::newRow("a link to an unreadable file kept elsewhere")
             << "link" << QByteArray("this is not an ini file")
             << QStringList{"real.conf.unreadable"};
+        QTest::newRow("a FIFO") << "fifo" << QByteArray() << QStringList{"Orvalen.conf.unreadable"};
+        QTest::newRow("larger than any settings file")
+            << "file" << QByteArray("[Settings]\nCond0=Units\n") + QByteArray(2 << 20, '#')
+            << QStringList{"Orvalen.conf.unreadable"};
         QTest::newRow("readable, with a group of another program part")
             << "file" << QByteArray("[Other]\nkept=yes\n") << QStringList{};
     }
@@ -203,7 +209,10 @@ private slots:
             QFile file(path);
             return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
         };
-        QVERIFY(write(real, content));
+        if (layout == "fifo")
+            QVERIFY(::mkfifo(QFile::encodeName(real).constData(), 0600) == 0);
+        else
+            QVERIFY(write(real, content));
         if (layout == "earlier copy")
             QVERIFY(write(real + ".unreadable", "older"));
 
@@ -219,9 +228,12 @@ private slots:
         QSettings stored(real, QSettings::IniFormat);
         QCOMPARE(stored.value("Settings/Cond0").toString(), QString("Units"));
         const QStringList aside =
-            QDir(folder).entryList({QFileInfo(real).fileName() + ".unreadable*"}, QDir::Files);
+            QDir(folder).entryList({QFileInfo(real).fileName() + ".unreadable*"},
+                                   QDir::Files | QDir::System);
         QCOMPARE(aside, keptAside);
-        if (!keptAside.isEmpty()) {
+        if (layout == "fifo") {
+            QVERIFY(!QFileInfo(folder + "/" + keptAside.last()).isFile());
+        } else if (!keptAside.isEmpty()) {
             QFile copy(folder + "/" + keptAside.last());
             QVERIFY(copy.open(QIODevice::ReadOnly));
             QCOMPARE(copy.readAll(), content);

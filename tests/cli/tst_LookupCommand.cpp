@@ -16,9 +16,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <fstream>
+
+#include <sys/stat.h>
 
 using conditions::LookupMode;
 using host::makeDateTime;
@@ -482,6 +486,15 @@ private slots:
                                          << "conditions[0][0][0][0][0][0][0]: nested deeper than "
                                             "8 levels";
         QTest::newRow("not an object") << QByteArray("[1]") << "top level: not an object";
+        QTest::newRow("a version too large for a number")
+            << QByteArray(R"({"version": 1e999, "conditions": [)" + one + "]}")
+            << "version: the number 1e999 is out of range";
+        QTest::newRow("larger than 1 MiB, even if valid")
+            << QByteArray((1 << 20) - 10, ' ') + R"({"version": 1, "conditions": [)" + one + "]}"
+            << "too large: more than 1048576 bytes";
+        // Columns count characters: "é" is one, of two bytes.
+        QTest::newRow("a syntax error after characters of two bytes")
+            << QByteArray("{\"version\": 1, \"\xC3\xA9\xC3\xA9\": }") << "line 1, column 22: ";
         QTest::newRow("an unknown field")
             << QByteArray(R"({"version": 1, "conditions": [)" + one + R"(], "mode": "add"})")
             << "mode: unknown field";
@@ -588,6 +601,59 @@ private slots:
         QCOMPARE(run.err, file + ": cannot be read: No such file or directory\n");
     }
 
+    // What would never end or never answer is refused before it is read: a FIFO without a
+    // writer, a device without an end.
+    void conditionsFileThatIsNoRegularFile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("a FIFO") << "fifo";
+        QTest::newRow("a device") << "/dev/zero";
+    }
+
+    void conditionsFileThatIsNoRegularFile()
+    {
+        QFETCH(QString, file);
+        if (file == "fifo") {
+            file = m_files->filePath("fifo");
+            QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
+        }
+        const ProgramRun run = runCommand({"lookup", "--conditions", file, "--dry-run"});
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.err, file + ": not a regular file\n");
+    }
+
+    // A file name is bytes: one that is no valid UTF-8 still names its file, and its control
+    // characters do not reach the terminal.
+    void conditionsFileNamedByAnyBytes()
+    {
+        cmhost::Session().quit();
+        const QByteArray name = QFile::encodeName(m_files->path()) + "/c\xFF\x1B[2J.json";
+        {
+            std::ofstream out(name.toStdString());
+            out << R"({"version": 2, "conditions": [{"field": "Products", "items": ["W"]}]})";
+        }
+        QProcess orvalen;
+        orvalen.setProcessEnvironment(commandEnvironment());
+        // Started by a shell, so that the name reaches the program as the bytes it is.
+        orvalen.start("/bin/sh", {"-c", "exec \"$0\" lookup --conditions \"$(printf '%s/c\\377\\033[2J.json' \"$1\")\" --dry-run",
+                                  ORVALEN_PROGRAM, m_files->path()});
+        QVERIFY(orvalen.waitForFinished(60000));
+        QCOMPARE(orvalen.exitCode(), 2);
+        const QString err = QString::fromUtf8(orvalen.readAllStandardError());
+        QVERIFY2(err.endsWith(".json: version: unsupported version 2; this program reads version "
+                              "1\n"),
+                 qPrintable(err));
+        QVERIFY2(!err.contains(QChar(0x1B)) && err.contains("\\x1B[2J"), qPrintable(err));
+    }
+
+    void versionTakesNoArguments()
+    {
+        const ProgramRun run = runCommand({"--version", "extra"});
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.errLines().value(0), "orvalen: --version takes no arguments");
+    }
+
     void badUsage_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -640,6 +706,10 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("another instance runs")
             << "another instance" << "An instance of this program is already running !";
+        // As cron starts it: no runtime folder, and no warning of Qt's about it in the job's mail.
+        QTest::newRow("another instance runs, the command started without a runtime folder")
+            << "another instance, no runtime folder"
+            << "An instance of this program is already running !";
         QTest::newRow("no database open")
             << "no database" << "Please open a database before running Orvalen!";
     }
@@ -651,17 +721,28 @@ private slots:
         QFETCH(QString, message);
         startTheUsersHost(salesOfFiveContacts(), currentLookup());
         LockHolderProcess running;
-        if (situation == "another instance")
+        const bool anotherInstance = situation.startsWith("another instance");
+        if (anotherInstance)
             QCOMPARE(running.start(), QString("held"));
         else
             cmhost::Session().close();
         const cmhost::SessionState before = usersHost();
+        QProcessEnvironment environment = commandEnvironment();
+        if (situation.endsWith("no runtime folder"))
+            environment.remove("XDG_RUNTIME_DIR");
 
-        const ProgramRun run = runCommand({"lookup", "--all", "--mode", "add"});
+        const ProgramRun run = runOrvalen({"lookup", "--all", "--mode", "add"}, environment);
 
         QCOMPARE(run.exitCode, 2);
         QCOMPARE(run.out, QString());
-        QCOMPARE(run.err, message + '\n');
+        // Which lock holds the command back, so that a user can find it.
+        const QString holder = anotherInstance
+                                   ? "orvalen: the lock " + testEnvironment().dataHome()
+                                         + "/Orvalen/orvalen.lock is held by process "
+                                         + QString::number(running.processId())
+                                         + " on this machine\n"
+                                   : QString();
+        QCOMPARE(run.err, holder + message + '\n');
         QVERIFY(usersHost().views.empty());
         QCOMPARE(usersHost().currentLookup, before.currentLookup);
         verifyNothingLeftBehind();

@@ -64,7 +64,8 @@ private slots:
         row("ill-formed UTF-8", "{\"contacts\": [{\"id\": \"\xff\"}]}", "line 1, column 23: syntax error while parsing value - invalid string: ill-formed "
             "UTF-8 byte",
             false);
-        row("number too large", oneSale(R"("amount": 1e999)"), "number overflow parsing '1e999'");
+        row("number too large", oneSale(R"("amount": 1e999)"),
+            "sales[0].amount: the number 1e999 is out of range");
         row("not an object", "[]", "top level: not an object");
         row("unknown top-level field", R"({"contact": []})", "contact: unknown field");
         row("contacts not an array", R"({"contacts": {}})", "contacts: not an array");

@@ -1,10 +1,17 @@
 #include "host/cmhost/DatabaseFile.h"
+#include "host/cmhost/SqliteConnection.h"
 
 #include "ExpectFault.h"
 #include "QtSampleContent.h"
 #include "TestFiles.h"
 #include "TestFolder.h"
 #include "TestMain.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include <unistd.h>
 
 using cmhost::DatabaseContent;
 using host::Fault;
@@ -188,6 +195,52 @@ private slots:
         TestFolder folder;
         EXPECT_FAULT(Fault::FileAccess, DatabaseFile::read(folder / "missing.sqlite"));
         QVERIFY(!fs::exists(folder / "missing.sqlite"));
+    }
+
+    // What an interrupted build left goes with the next one; a living process's file stays.
+    void staleTemporaryFilesAreSwept()
+    {
+        TestFolder folder;
+        const std::string live = ".cmhost-" + std::to_string(::getpid()) + "-0123456789ab.tmp";
+        // Above the largest process number the system gives out: certainly gone.
+        const std::string gone = ".cmhost-99999999-0123456789ab.tmp";
+        for (const std::string& name : {live, gone, gone + "-journal", std::string(".cmhost-x.tmp")})
+            writeFile(folder / name, "left");
+        makeDatabase(folder / "db.sqlite");
+        QCOMPARE(fileNames(folder.path()),
+                 (std::vector<std::string>{live, ".cmhost-x.tmp", "db.sqlite"}));
+    }
+
+    // Another program writing to the database for a moment: the reading waits for it.
+    void busyDatabaseIsWaitedFor()
+    {
+        TestFolder folder;
+        const auto file = makeDatabase(folder / "db.sqlite");
+        cmhost::SqliteConnection writer(file, cmhost::SqliteConnection::Mode::ReadWrite);
+        writer.exec("BEGIN EXCLUSIVE");
+        std::thread finishing([&writer] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            writer.exec("COMMIT");
+        });
+        const DatabaseContent back = DatabaseFile::read(file);
+        finishing.join();
+        QCOMPARE(back.contacts, sample::content().contacts);
+    }
+
+    // A database cut short is the host's, damaged: never "not a cmhost database".
+    void truncatedDatabaseIsDamaged()
+    {
+        TestFolder folder;
+        DatabaseContent content = sample::content();
+        for (int i = 0; i < 2000; ++i) {
+            char id[16];
+            std::snprintf(id, sizeof id, "X%011d", i);
+            content.contacts.push_back(sample::contact(id, std::string(100, 'n')));
+        }
+        const auto file = makeDatabase(folder / "db.sqlite", content);
+        fs::resize_file(file, fs::file_size(file) / 2);
+        EXPECT_FAULT_MENTIONING(Fault::HostCallFailed, "the database is damaged",
+                                DatabaseFile::read(file));
     }
 };
 

@@ -124,6 +124,21 @@ private slots:
                      "conditions[1].min: not a text of digits 0 to 9: \"1.5\"",
                      "conditions[1].max: not a text of digits 0 to 9: \"x\""}));
     }
+
+    // A list of 200,000 items (a generated file) is checked for repeats item by item, each
+    // against all before it in one look-up: the last one repeats the first.
+    void repeatAtTheEndOfALongList()
+    {
+        constexpr int Items = 200'000;
+        std::string text = R"({"version": 1, "conditions": [{"field": "Products", "items": [)";
+        for (int i = 0; i < Items; ++i)
+            text += "\"Item " + std::to_string(i) + "\", ";
+        text += R"("Item 0"]}]})";
+        const auto file = conditions::readConditionsFile(text);
+        QCOMPARE(file.problems,
+                 (std::vector<std::string>{"conditions[0].items[200000]: the item \"Item 0\" is "
+                                           "given twice"}));
+    }
 };
 
 ORVALEN_TEST_GUILESS_MAIN(TestConditionsFile)

@@ -115,24 +115,34 @@ private slots:
         QCOMPARE(a.count(), std::size_t(2));
     }
 
-    void idOfAnotherLengthIsAFault_data()
+    void malformedIdIsAFault_data()
     {
-        QTest::addColumn<QString>("id");
+        QTest::addColumn<QByteArray>("id");
         QTest::addColumn<QString>("description");
-        QTest::newRow("shorter") << "PPPPPP00001"
+        QTest::newRow("shorter") << QByteArray("PPPPPP00001")
                                  << "Not a record ID: \"PPPPPP00001\" has 11 characters, not 12";
-        QTest::newRow("longer") << "PPPPPP0000011"
+        QTest::newRow("longer") << QByteArray("PPPPPP0000011")
                                 << "Not a record ID: \"PPPPPP0000011\" has 13 characters, not 12";
         // A record's text of any length: the fault's box quotes only the start of it.
-        QTest::newRow("a megabyte") << QString(1 << 20, 'C')
+        QTest::newRow("a megabyte") << QByteArray(1 << 20, 'C')
                                     << "Not a record ID: \"" + QString(80, 'C')
                                            + "...\" (1048576 characters) has 1048576 characters, "
                                              "not 12";
+        // Characters, not bytes: "é" is two bytes.
+        QTest::newRow("13 characters in 14 bytes")
+            << QByteArray("PPPPPP00000\xC3\xA9" "1")
+            << QString::fromUtf8("Not a record ID: \"PPPPPP00000\xC3\xA9" "1\" has 13 characters, not 12");
+        // Either would reach a script's output as something else than one ID.
+        QTest::newRow("a line break") << QByteArray("PPPPPP\n00001")
+                                      << "Not a record ID: \"PPPPPP\\n00001\" holds a control "
+                                         "character";
+        QTest::newRow("invalid UTF-8") << QByteArray("PPPPPP0000\xFF" "1")
+                                       << QString::fromUtf8("Not a record ID: \"PPPPPP0000\xFF" "1\" is not valid UTF-8 text");
     }
 
-    void idOfAnotherLengthIsAFault()
+    void malformedIdIsAFault()
     {
-        QFETCH(QString, id);
+        QFETCH(QByteArray, id);
         QFETCH(QString, description);
         IdString ids;
         ids.add("QQQQQQ000002");
@@ -141,7 +151,7 @@ private slots:
             QFAIL("no fault");
         } catch (const host::Fault& fault) {
             QCOMPARE(fault.number(), host::Fault::HostCallFailed);
-            QCOMPARE(QString::fromStdString(fault.description()), description);
+            QCOMPARE(QString::fromUtf8(fault.description()), description);
         }
         QCOMPARE(ids.text(), std::string("QQQQQQ000002"));
     }

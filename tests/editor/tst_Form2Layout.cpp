@@ -3,6 +3,7 @@
 #include "TestMain.h"
 #include "ui/Twips.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -19,6 +20,13 @@ struct Expected {
     QStringList hidden;
     QStringList disabled;
 };
+
+// What a screen reader reads as the control's name.
+QString readAloud(QWidget* control)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+}
 
 } // namespace
 
@@ -284,6 +292,23 @@ private slots:
         f.chooseField(0, "Sales Stages");
         QCOMPARE(f.control("lstMainCriteria0")->accessibleName(),
                  QStringLiteral("Select one or more Sales Stages"));
+    }
+
+    // A screen reader reads every label as it shows now, after the choices changed their texts.
+    void labelsAreReadAsShown()
+    {
+        f.attach();
+        auto& form = f.open();
+        f.selectEntries(0, {"gizmo", "Gadget"});
+        f.click("lblAnd0");
+        f.click("CheckCondition2");
+        f.chooseField(1, "Types");
+        QCOMPARE(readAloud(f.control("lblExplanation0")),
+                 QStringLiteral("Contacts with Sales/Opportunities for ALL of the selected items "
+                                "will be included."));
+        QCOMPARE(readAloud(f.control("Label2_1")), QStringLiteral("Select one or more Types :"));
+        for (auto* label : form.findChildren<QLabel*>())
+            QCOMPARE(readAloud(label), label->text());
     }
 
     void captionsFitTheirPlaces()

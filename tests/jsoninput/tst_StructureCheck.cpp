@@ -39,13 +39,14 @@ struct StructureCase {
 Problems problemsOf(const StructureCase& c)
 {
     Problems problems;
-    const StructureCheck check(problems, c.deepestNesting,
-                               c.bracketed ? Bracketed : jsoninput::PlaceSpelling{});
     try {
-        const nlohmann::json parsed = nlohmann::json::parse(c.text, check);
-        static_cast<void>(parsed);
-    } catch (const StructureCheck::TooDeep& tooDeep) {
-        problems.push_back("stopped: " + tooDeep.problem);
+        const nlohmann::json parsed = StructureCheck::parse(
+            c.text, problems, c.deepestNesting, c.bracketed ? Bracketed : jsoninput::PlaceSpelling{});
+        // The tree is the library's own, the last of repeated fields kept.
+        if (parsed != nlohmann::json::parse(c.text))
+            problems.push_back("a tree other than the library's");
+    } catch (const StructureCheck::Stopped& stopped) {
+        problems.push_back("stopped: " + stopped.problem);
     }
     return problems;
 }
@@ -61,6 +62,12 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, ReportsAtThePlace,
     ::testing::Values(
         StructureCase{"wellFormed", R"({"a": [{"b": 1}, {"b": 2}], "b": {"b": 3}})", 3, false, {}},
+        StructureCase{"everyKindOfValue",
+                      R"({"n": null, "t": true, "i": -3, "u": 18446744073709551615,
+                          "f": 2.5e-3, "s": "\u00e9x", "a": [[], {}], "o": {"p": [0]}})",
+                      3,
+                      false,
+                      {}},
         StructureCase{"fieldsGivenTwiceTheParseGoesOn",
                       R"({"a": 1, "c": [5, {"b": 1, "b": [2], "b": 3}], "a": 4})",
                       4,
@@ -83,6 +90,20 @@ INSTANTIATE_TEST_SUITE_P(
                       0,
                       false,
                       {"stopped: top level: nested deeper than 0 levels"}},
+        StructureCase{"numberOutOfRangeInAnArray",
+                      R"({"a": [1, {"b": 2}, 1e999]})",
+                      3,
+                      false,
+                      {"stopped: a[2]: the number 1e999 is out of range"}},
+        StructureCase{"negativeNumberOutOfRangeInAnObject",
+                      R"({"a": [[]], "b": -2e400})",
+                      3,
+                      false,
+                      {"stopped: b: the number -2e400 is out of range"}},
+        StructureCase{"numberOutOfRangeAtTheTopLevel", "1E+999", 3, false,
+                      {"stopped: top level: the number 1E+999 is out of range"}},
+        StructureCase{"aNulByteStopsBeforeTheParse", std::string("[1,\0 1e999]", 11), 3, false,
+                      {"stopped: line 1, column 4: a NUL character, which JSON text cannot hold"}},
         StructureCase{"aReadersOwnSpelling",
                       R"([{"a": 1, "a": 2}, {"": [[]]}])",
                       3,
@@ -119,6 +140,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LineAndColumn, PastTheEndIsTheEnd)
 {
     EXPECT_EQ(jsoninput::lineAndColumn("ab\ncd", 99), "line 2, column 3");
+}
+
+TEST(LineAndColumn, CountsCharactersNotBytes)
+{
+    // "é" and "😀" take two and four bytes; the "x" after them is the line's 4th character.
+    const std::string text = "{}\n\"\xC3\xA9\xF0\x9F\x98\x80x";
+    EXPECT_EQ(jsoninput::lineAndColumn(text, text.size() - 1), "line 2, column 4");
 }
 
 } // namespace

@@ -1,9 +1,14 @@
 #include "LockHolderProcess.h"
 
 LockHolderProcess::LockHolderProcess()
+    : LockHolderProcess(QProcessEnvironment::systemEnvironment())
+{
+}
+
+LockHolderProcess::LockHolderProcess(const QProcessEnvironment& environment)
 {
     m_process.setProgram(QStringLiteral(ORVALEN_LOCK_HOLDER));
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.setProcessEnvironment(environment);
 }
 
 LockHolderProcess::~LockHolderProcess()

@@ -176,7 +176,9 @@ private slots:
         LockHolderProcess running;
         QCOMPARE(running.start(), QString("held"));
         const auto viewsBefore = m_host->state().views.size();
-        SingleInstance instance;
+        // Where the other instance holds it: the user's data folder for Orvalen, which this
+        // test's saved lookup does not use.
+        SingleInstance instance(testEnvironment().dataHome() + "/Orvalen");
         const std::unique_ptr<lookup::Form1> form = Main(instance);
 
         verifyOnlyBox("An instance of this program is already running !",
@@ -241,7 +243,7 @@ private slots:
         QFile blocker(testEnvironment().root() + "/blocker");
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        SingleInstance instance(blocker.fileName() + "/runtime", {});
+        SingleInstance instance(blocker.fileName() + "/folder");
         const std::unique_ptr<lookup::Form1> form = Main(instance);
         verifyFault(form, 75);
         QVERIFY(boxes()[0].text.contains("cannot lock"));

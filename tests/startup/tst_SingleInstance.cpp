@@ -8,8 +8,6 @@
 #include <QDir>
 #include <QScopeGuard>
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace startup;
 
@@ -30,9 +28,8 @@ class TestSingleInstance : public QObject {
 
     std::optional<QTemporaryDir> m_place;
 
-    QString lockFile() const { return testEnvironment().runtimeDir() + "/orvalen.lock"; }
+    QString lockFile() const { return testEnvironment().dataHome() + "/Orvalen/orvalen.lock"; }
     QString place(const QString& name) const { return m_place->filePath(name); }
-    QString privateFolder() const { return place("temp/orvalen-" + QString::number(::getuid())); }
 
 private slots:
     // As the program names itself (the lock records the name of the process that holds it).
@@ -41,8 +38,8 @@ private slots:
     void init()
     {
         m_place.emplace(testEnvironment().root() + "/place-XXXXXX");
-        QVERIFY(QDir().mkdir(place("temp")));
         makeFile(place("file"));
+        QVERIFY(QDir().mkpath(testEnvironment().dataHome() + "/Orvalen"));
     }
 
     void cleanup() { m_place.reset(); }
@@ -135,61 +132,86 @@ private slots:
         next.stop();
     }
 
-    // Without a runtime folder the lock goes into a folder that only the user can enter, never
-    // straight into the shared temporary folder.
-    void noRuntimeFolderMeansAFolderOfOurOwn()
+    // A scheduled job, another terminal or a session without a runtime folder meets the same lock
+    // as the dialogs: its place depends on none of the session's own folders.
+    void oneLockWhateverTheSessionSays_data()
     {
-        SingleInstance first({}, place("temp"));
-        QCOMPARE(first.lockPath(), privateFolder() + "/orvalen.lock");
-        QVERIFY(first.acquire());
-        QVERIFY(QFile::exists(privateFolder() + "/orvalen.lock"));
-        QCOMPARE(QFile::permissions(privateFolder()) & QFile::Permissions(0x7077), OwnerOnly);
-        // The next start finds the folder and the lock in it.
-        SingleInstance second({}, place("temp"));
-        QVERIFY(!second.acquire());
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("value"); // empty: the variable is not set
+        QTest::newRow("no runtime folder") << "XDG_RUNTIME_DIR" << "";
+        QTest::newRow("another runtime folder") << "XDG_RUNTIME_DIR" << "place/runtime";
+        QTest::newRow("another temporary folder") << "TMPDIR" << "place/temp";
+        QTest::newRow("no temporary folder") << "TMPDIR" << "";
+    }
+
+    void oneLockWhateverTheSessionSays()
+    {
+        QFETCH(QString, variable);
+        QFETCH(QString, value);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (value.isEmpty()) {
+            environment.remove(variable);
+        } else {
+            const QString folder = place(value.section('/', 1));
+            QVERIFY(QDir().mkdir(folder, OwnerOnly));
+            environment.insert(variable, folder);
+        }
+        LockHolderProcess other(environment);
+        QCOMPARE(other.start(), QString("held"));
+        // Nothing on its standard error: a job's mail stays empty.
+        QCOMPARE(other.standardError(), QByteArray());
+        SingleInstance instance;
+        QVERIFY(!instance.acquire());
+        QCOMPARE(instance.holder(), "the lock " + lockFile() + " is held by process "
+                                        + QString::number(other.processId()) + " on this machine");
+        other.stop();
+        QVERIFY(instance.acquire());
+    }
+
+    // Whether the process that holds a lock made on another machine (a home folder shared over
+    // the network) still runs cannot be seen from here: the lock is kept, and the refusal tells
+    // where it is and what to do.
+    void lockOfAnotherMachineIsKept()
+    {
+        QFile file(lockFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write("4242\nOrvalen\nfaraway-machine\n") > 0);
+        QVERIFY(file.flush()); // a write at the close would make the file new again
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addDays(-30),
+                                 QFileDevice::FileModificationTime));
+        file.close();
+        const auto cleanUp = qScopeGuard([this] { QFile::remove(lockFile()); });
+        SingleInstance instance;
+        QVERIFY(!instance.acquire());
+        QCOMPARE(instance.holder(),
+                 "the lock " + lockFile()
+                     + " is held by process 4242 on the machine faraway-machine; if Orvalen runs "
+                       "there no more, remove the lock");
+        QVERIFY(QFile::exists(lockFile()));
     }
 
     // A place where no lock can be taken is a fault, never taken for another instance.
     void unusableLockPlaceIsFault75_data()
     {
-        QTest::addColumn<QString>("runtimeFolder");
-        QTest::addColumn<QString>("privateFolderIs");
+        QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("mentioning");
-        QTest::newRow("runtime folder missing") << "file/runtime" << "" << "cannot lock";
-        QTest::newRow("temporary folder missing") << "" << "unmakeable" << "cannot create";
-        QTest::newRow("no temporary folder") << "" << "none" << "no runtime or temporary";
-        QTest::newRow("private folder is a file") << "" << "file" << "is not a folder";
-        QTest::newRow("private folder is a link") << "" << "link" << "is not a folder";
-        QTest::newRow("private folder open to others") << "" << "open" << "other users";
-        QTest::newRow("private folder of another user") << "" << "foreign" << "another user";
+        QTest::newRow("folder missing") << "file/folder" << "cannot lock";
+        QTest::newRow("data folder cannot be made") << "" << "cannot create the folder";
     }
 
     void unusableLockPlaceIsFault75()
     {
-        QFETCH(QString, runtimeFolder);
-        QFETCH(QString, privateFolderIs);
+        QFETCH(QString, folder);
         QFETCH(QString, mentioning);
-        QString tempFolder = place("temp");
-        const QByteArray folder = QFile::encodeName(privateFolder());
-        if (privateFolderIs == "unmakeable") {
-            tempFolder = place("file/temp");
-        } else if (privateFolderIs == "none") {
-            tempFolder.clear();
-        } else if (privateFolderIs == "file") {
-            makeFile(privateFolder());
-        } else if (privateFolderIs == "link") {
-            QVERIFY(QDir().mkdir(place("own"), OwnerOnly));
-            QVERIFY(QFile::link(place("own"), privateFolder()));
-        } else if (privateFolderIs == "open") {
-            QVERIFY(::mkdir(folder.constData(), 0700) == 0);
-            QVERIFY(::chmod(folder.constData(), 0777) == 0);
-        } else if (privateFolderIs == "foreign") {
-            QVERIFY(::mkdir(folder.constData(), 0700) == 0);
-            if (::chown(folder.constData(), 65534, 65534) != 0)
-                QSKIP("only an administrator can give a folder to another user");
+        if (folder.isEmpty()) {
+            // A file where the data folder belongs.
+            QVERIFY(QDir(testEnvironment().dataHome() + "/Orvalen").removeRecursively());
+            makeFile(testEnvironment().dataHome() + "/Orvalen");
         }
-        SingleInstance instance(runtimeFolder.isEmpty() ? QString() : place(runtimeFolder),
-                                tempFolder);
+        const auto cleanUp = qScopeGuard([] {
+            QFile::remove(testEnvironment().dataHome() + "/Orvalen");
+        });
+        SingleInstance instance(folder.isEmpty() ? QString() : place(folder));
         EXPECT_FAULT_MENTIONING(host::Fault::FileAccess, mentioning.toStdString(),
                                 instance.acquire());
     }

@@ -37,8 +37,20 @@ class TestStartupSmoke : public QObject {
     Q_OBJECT
 
 private slots:
+    void programStartsAndShowsItsDialog_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM
+        QTest::newRow("as a user starts it") << QStringList() << "offscreen";
+        // Qt's own arguments are the dialogs', never a command of the program's.
+        QTest::newRow("with Qt's own arguments")
+            << QStringList{"-platform", "offscreen", "-style", "Fusion"} << "no-such-platform";
+    }
+
     void programStartsAndShowsItsDialog()
     {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, platform);
         // The user is this test's own: the program inherits its HOME and XDG folders.
         const TestEnvironment& user = testEnvironment();
         const QString dataHome = user.dataHome();
@@ -48,9 +60,11 @@ private slots:
         cmhost::Session(sessionIn(dataHome)).open(sample.databaseFile());
 
         QProcess orvalen;
-        orvalen.setProcessEnvironment(programEnvironment());
+        QProcessEnvironment environment = programEnvironment();
+        environment.insert("QT_QPA_PLATFORM", platform);
+        orvalen.setProcessEnvironment(environment);
         orvalen.setProcessChannelMode(QProcess::ForwardedChannels);
-        orvalen.start(QStringLiteral(ORVALEN_PROGRAM), {});
+        orvalen.start(QStringLiteral(ORVALEN_PROGRAM), arguments);
         QVERIFY(orvalen.waitForStarted());
 
         // The dialog is up once the host has saved its current lookup for it.
@@ -68,6 +82,26 @@ private slots:
         QVERIFY(orvalen.waitForFinished());
         // The lookup file is the host's: it stays.
         QVERIFY(QFile::exists(savedLookup));
+        QFile::remove(savedLookup);
+    }
+
+    // Started where there is no display (a terminal without a desktop): one line that says so,
+    // and status 1, never Qt's plugin messages and an abort.
+    void withoutADisplayTheProgramSaysSo()
+    {
+        QProcessEnvironment environment = programEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.remove("DISPLAY");
+        environment.remove("WAYLAND_DISPLAY");
+        QProcess orvalen;
+        orvalen.setProcessEnvironment(environment);
+        orvalen.start(QStringLiteral(ORVALEN_PROGRAM), {});
+        QVERIFY(orvalen.waitForFinished(60000));
+        QCOMPARE(orvalen.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(orvalen.exitCode(), 1);
+        QCOMPARE(QString::fromLocal8Bit(orvalen.readAllStandardError()),
+                 QString("orvalen: the dialogs need a display, and none can be reached; "
+                         "\"orvalen lookup\" runs without one\n"));
     }
 
     // A whole lookup by hand, as the README's first session makes one: the conditions defined in
@@ -192,7 +226,8 @@ private slots:
 
         const TestHost sample;
         cmhost::Session session(sessionIn(dataHome.path()));
-        LockHolderProcess running;
+        // Another instance of the same user: its lock in the same data folder.
+        LockHolderProcess running(environment);
         if (situation != "no host")
             session.open(sample.databaseFile());
         if (situation == "no database")

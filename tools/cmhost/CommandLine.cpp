@@ -28,6 +28,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A file's name as the user's messages show it: a name may hold any character but '/' and NUL,
+// and its control characters must not reach the terminal.
+std::string shown(const fs::path& file)
+{
+    return host::printable(host::utf8FromPath(file));
+}
+
 // A command line that does not say what to do; reported with a pointer to --help.
 class UsageProblem : public std::runtime_error {
 public:
@@ -72,7 +79,7 @@ std::string readWholeFile(const fs::path& file)
 {
     std::error_code error;
     if (!fs::is_regular_file(file, error))
-        throw FileProblem("cannot read " + host::utf8FromPath(file) + ": "
+        throw FileProblem("cannot read " + shown(file) + ": "
                           + (error ? error.message() : std::string("not a file")));
     std::ifstream in(file, std::ios::binary | std::ios::ate);
     std::string text;
@@ -83,7 +90,7 @@ std::string readWholeFile(const fs::path& file)
         in.read(text.data(), std::streamsize(text.size()));
     }
     if (!in)
-        throw FileProblem("cannot read " + host::utf8FromPath(file));
+        throw FileProblem("cannot read " + shown(file));
     return text;
 }
 
@@ -282,7 +289,7 @@ int CommandLine::demo(const Arguments& arguments)
     const auto outcome = DemoDatabase::ensure(m_sessionFolder, parameters);
     Session(m_sessionFolder).open(outcome.file);
     m_out << (outcome.built ? "Built the sample database " : "The sample database ")
-          << host::utf8FromPath(outcome.file) << (outcome.built ? ": " : " is up to date: ")
+          << shown(outcome.file) << (outcome.built ? ": " : " is up to date: ")
           << plural(parameters.contacts, "contact", "contacts") << ", "
           << plural(parameters.sales, "sale/opportunity", "sales/opportunities") << ", seed "
           << parameters.seed << ".\nThe host is running with it open.\n";
@@ -296,7 +303,7 @@ int CommandLine::create(const Arguments& arguments)
         throw UsageProblem("create needs --from DATA.json");
     const fs::path file = arguments.operands.front();
     if (fs::exists(fs::symlink_status(file))) {
-        m_err << "cmhost: " << host::utf8FromPath(file) << " already exists; nothing was written\n";
+        m_err << "cmhost: " << shown(file) << " already exists; nothing was written\n";
         return Failure;
     }
     std::string text;
@@ -316,7 +323,7 @@ int CommandLine::create(const Arguments& arguments)
         return Failure;
     }
     DatabaseFile::create(file, result.content);
-    m_out << "Created " << host::utf8FromPath(file) << ": "
+    m_out << "Created " << shown(file) << ": "
           << plural(result.content.contacts.size(), "contact", "contacts") << ", "
           << plural(result.content.sales.size(), "sale/opportunity", "sales/opportunities")
           << ".\n";
@@ -327,7 +334,7 @@ int CommandLine::open(const Arguments& arguments)
 {
     const fs::path file = Session::resolved(arguments.operands.front());
     Session(m_sessionFolder).open(file);
-    m_out << "The host is running with " << host::utf8FromPath(file) << " open.\n";
+    m_out << "The host is running with " << shown(file) << " open.\n";
     return Success;
 }
 

@@ -71,8 +71,6 @@ std::string libraryDescription(const json::exception& error)
 }
 
 // "line 3, column 15: ..." for the character at which the parser stopped (`byte` counts from 1).
-// A number too large for a double ("1e999") is not a syntax error to the library and comes
-// without a place.
 std::string syntaxProblem(std::string_view text, const json::exception& error)
 {
     const auto* parseError = dynamic_cast<const json::parse_error*>(&error);
@@ -90,19 +88,15 @@ class Reader {
 public:
     ImportResult read(std::string_view text)
     {
-        if (auto problem = StructureCheck::nulProblem(text)) {
-            m_result.problems.push_back(std::move(*problem));
-            return std::move(m_result);
-        }
         json document;
         try {
-            document = json::parse(
-                text, StructureCheck(m_result.problems, DeepestNesting, {element, member}));
+            document =
+                StructureCheck::parse(text, m_result.problems, DeepestNesting, {element, member});
         } catch (const json::exception& error) {
             m_result.problems = {syntaxProblem(text, error)};
             return std::move(m_result);
-        } catch (const StructureCheck::TooDeep& tooDeep) {
-            m_result.problems = {tooDeep.problem};
+        } catch (const StructureCheck::Stopped& stopped) {
+            m_result.problems = {stopped.problem};
             return std::move(m_result);
         }
         if (!document.is_object()) {

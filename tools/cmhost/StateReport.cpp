@@ -1,6 +1,7 @@
 #include "StateReport.h"
 
 #include "host/LocalDateTime.h"
+#include "host/QuotedText.h"
 #include "host/Utf8Path.h"
 #include "host/cmhost/DatabaseFile.h"
 
@@ -74,30 +75,6 @@ std::string dateText(const std::optional<host::LocalDateTime>& date)
     return host::isInTextRange(*date) ? host::formatDateTime(*date) : OutOfRange;
 }
 
-// A record's text as one piece of a line: control characters (a line break in a name) would
-// break the report's layout, so they show escaped.
-std::string printable(std::string_view text)
-{
-    std::string result;
-    result.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\n')
-            result += "\\n";
-        else if (c == '\r')
-            result += "\\r";
-        else if (c == '\t')
-            result += "\\t";
-        else if (byte < 0x20 || byte == 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", unsigned(byte));
-            result += escaped;
-        } else {
-            result += c;
-        }
-    }
-    return result;
-}
 
 std::string inQuotes(std::string text)
 {
@@ -108,7 +85,7 @@ std::string inQuotes(std::string text)
 
 std::string orDash(const std::optional<std::string>& text)
 {
-    return text && !text->empty() ? printable(*text) : "-";
+    return text && !text->empty() ? host::printable(*text) : "-";
 }
 
 // Where the text report finds the contacts it lists and their sales: it asks only for those.
@@ -204,11 +181,11 @@ public:
         m_out << "The host is running.\n";
         m_databaseUnreadable = state.databaseError.has_value();
         const std::string open = state.openDatabase
-                                     ? printable(host::utf8FromPath(*state.openDatabase))
+                                     ? host::printable(host::utf8FromPath(*state.openDatabase))
                                      : std::string("none");
         m_out << "Open database: " << open << "\n";
         if (state.databaseError)
-            m_out << "The open database cannot be read: " << printable(*state.databaseError)
+            m_out << "The open database cannot be read: " << host::printable(*state.databaseError)
                   << "\n";
         m_out << "Current lookup: " << plural(state.currentLookup.size(), "contact", "contacts")
               << "\n";
@@ -237,7 +214,7 @@ private:
     {
         m_out << "Newest contact view (" << plural(viewCount, "view", "views")
               << " since the host started): active tab "
-              << (view.activeTab ? inQuotes(printable(*view.activeTab)) : std::string("none"))
+              << (view.activeTab ? inQuotes(host::printable(*view.activeTab)) : std::string("none"))
               << ", "
               << plural(view.contacts.size(), "contact", "contacts") << "\n";
         const std::size_t listed = std::min(view.contacts.size(), m_limits.contacts);
@@ -273,15 +250,15 @@ private:
                       const std::unordered_map<std::string, ContactRecord>& contacts)
     {
         const auto found = contacts.find(id);
-        m_out << "  " << printable(id) << "  ";
+        m_out << "  " << host::printable(id) << "  ";
         if (m_databaseUnreadable)
             m_out << "(the open database cannot be read)";
         else if (found == contacts.end())
             m_out << "(not in the open database)";
         else if (found->second.company.empty())
-            m_out << printable(found->second.name);
+            m_out << host::printable(found->second.name);
         else
-            m_out << printable(found->second.name) << ", " << printable(found->second.company);
+            m_out << host::printable(found->second.name) << ", " << host::printable(found->second.company);
         m_out << "\n";
     }
 

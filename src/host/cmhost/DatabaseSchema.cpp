@@ -61,8 +61,9 @@ void checkVersion(SqliteConnection& connection)
     std::int64_t applicationId = 0;
     try {
         applicationId = singleNumber(connection, "PRAGMA application_id");
-    } catch (const host::Fault& fault) {
-        if (fault.number() != host::Fault::HostCallFailed)
+    } catch (const SqliteFault& fault) {
+        // A busy or a damaged database is the host's all the same, and is reported as such.
+        if (fault.number() != host::Fault::HostCallFailed || fault.isBusy() || fault.isDamaged())
             throw;
         notAHostDatabase(file, fault.description());
     }
@@ -109,6 +110,9 @@ bool hasSalesByContactIndex(SqliteConnection& connection)
 std::shared_ptr<SqliteConnection> openForReading(const std::filesystem::path& file)
 {
     auto connection = std::make_shared<SqliteConnection>(file, SqliteConnection::Mode::ReadOnly);
+    // Another program may be writing to the database just now: it is waited for, as the session
+    // is.
+    connection->setBusyTimeout(SqliteConnection::BusyTimeoutMilliseconds);
     checkVersion(*connection);
     return connection;
 }

@@ -19,9 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int SessionVersion = 2;
-// Long enough for any other process's short transaction; the command line and Orvalen never hold
-// the session for longer than one call.
-constexpr int BusyTimeoutMilliseconds = 10000;
 
 // A list of contact IDs (the current lookup, a view's contacts) is one text of lines, one ID each:
 // a view of a million contacts is one value to write and to read, not a million rows.
@@ -147,7 +144,7 @@ std::unique_ptr<SqliteConnection> connect(const fs::path& folder, bool create)
         makeFolder(folder);
     auto db = std::make_unique<SqliteConnection>(
         file, create ? SqliteConnection::Mode::ReadWriteCreate : SqliteConnection::Mode::ReadWrite);
-    db->setBusyTimeout(BusyTimeoutMilliseconds);
+    db->setBusyTimeout(SqliteConnection::BusyTimeoutMilliseconds);
     // In WAL mode this still keeps the file consistent on a crash; only the last change may be
     // lost on a power failure, which a session of a desktop host can afford.
     db->exec("PRAGMA synchronous = NORMAL");

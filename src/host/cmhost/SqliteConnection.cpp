@@ -46,13 +46,37 @@ void throwSqliteFault(int resultCode, const std::string& message, const std::fil
     std::string description = "Cannot ";
     description += action;
     description += " (" + host::utf8FromPath(file) + "): ";
-    if ((resultCode & 0xff) == SQLITE_NOTADB)
+    switch (resultCode & 0xff) {
+    case SQLITE_NOTADB:
         description += "the file is not an SQLite database";
-    else
+        break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        description += "the database is busy: another program has held it for "
+                       + std::to_string(SqliteConnection::BusyTimeoutMilliseconds / 1000)
+                       + " seconds (" + message + ")";
+        break;
+    case SQLITE_CORRUPT:
+        description += "the database is damaged (" + message + ")";
+        break;
+    default:
         description += message;
-    throw host::Fault(isFileAccessError(resultCode) ? host::Fault::FileAccess
+        break;
+    }
+    throw SqliteFault(isFileAccessError(resultCode) ? host::Fault::FileAccess
                                                     : host::Fault::HostCallFailed,
-                      description);
+                      description, resultCode);
+}
+
+bool SqliteFault::isBusy() const
+{
+    const int primary = m_resultCode & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+bool SqliteFault::isDamaged() const
+{
+    return (m_resultCode & 0xff) == SQLITE_CORRUPT;
 }
 
 namespace {

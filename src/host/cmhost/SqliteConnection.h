@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/Fault.h"
 #include "host/cmhost/SqliteStatement.h"
 
 #include <filesystem>
@@ -16,6 +17,11 @@ namespace cmhost {
 class SqliteConnection {
 public:
     enum class Mode { ReadOnly, ReadWrite, ReadWriteCreate };
+
+    // How long a connection waits for another program that holds the file before it reports the
+    // file busy: long enough for any other process's short transaction; the command line and
+    // Orvalen never hold the session or a database for longer than one call.
+    static constexpr int BusyTimeoutMilliseconds = 10000;
 
     // `shownAs` names the file in fault descriptions (a file built under a temporary name is
     // reported under the name it will have); empty means `file` itself.
@@ -41,6 +47,22 @@ public:
 private:
     sqlite3* m_db = nullptr;
     std::filesystem::path m_file;
+};
+
+// A fault of SQLite, which keeps its result code, so that a caller can tell a busy or a damaged
+// file from one that is no database of the host's.
+class SqliteFault : public host::Fault {
+public:
+    SqliteFault(int number, const std::string& description, int resultCode)
+        : host::Fault(number, description), m_resultCode(resultCode)
+    {
+    }
+
+    bool isBusy() const;
+    bool isDamaged() const;
+
+private:
+    int m_resultCode;
 };
 
 // The fault for an SQLite result code, with SQLite's own message.
