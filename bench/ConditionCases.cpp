@@ -59,6 +59,8 @@ std::vector<ConditionCase> makeCases()
     return {
         {"all_contacts", "every contact with sales/opportunities", std::nullopt},
         {"numeric", "Amounts from 0, no maximum", amounts("0", "")},
+        {"numeric_selective", "Amounts from 1500 to 1600 (about 1% of records)",
+         amounts("1500", "1600")},
         {"date", "Forecasted Close Dates 2025-04-01 to 2025-09-30", closeDates()},
         {"list_one", "Products: Sales Suite", oneProduct},
         {"any_item", "Products, any of: Sales Suite, Support Basic, Training Day",

@@ -8,17 +8,20 @@
 
 namespace conditions {
 
-bool IdString::add(std::string_view id)
+void IdString::add(std::string_view id)
 {
     if (id.empty())
-        return false;
+        return;
     if (id.size() != IdLength)
         throw host::Fault(host::Fault::HostCallFailed, "Not a record ID");
     if (contains(id))
-        return false;
+        return;
     m_text += id;
-    return true;
+    m_indexed = m_text.size() / IdLength;
 }
+
+// Repeats never enter the text.
+void IdString::indexAdded() const {}
 
 bool IdString::contains(std::string_view id) const
 {

@@ -293,7 +293,8 @@ double idStringBytesPerId(std::uint64_t count)
         std::snprintf(id, sizeof id, "S%011llu", static_cast<unsigned long long>(number));
         ids.add(id);
     }
-    return (heapInUse() - before) / double(ids.count());
+    const double held = double(ids.count()); // which drops repeats and builds the index
+    return (heapInUse() - before) / held;
 }
 
 void printIdStringMemory()

@@ -89,33 +89,48 @@ std::optional<std::string> flawOf(std::string_view id)
     return std::nullopt;
 }
 
+// Asks the processor to fetch `place` into its caches, without waiting for it.
+void prefetch(const void* place)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(place);
+#else
+    (void)place;
+#endif
+}
+
 } // namespace
 
-bool IdString::add(std::string_view id)
+void IdString::add(std::string_view id)
 {
     if (id.empty())
-        return false;
+        return;
     if (const auto flaw = flawOf(id))
         throw host::Fault(host::Fault::HostCallFailed,
                           "Not a record ID: " + host::quoted(id) + " " + *flaw);
-    if ((count() + 1) * 4 > m_index.size() * 3)
-        growIndex();
-    const std::uint32_t hash = hashOf(id);
-    Slot& slot = m_index[slotOf(id, hash)];
-    if (slot.number != 0)
-        return false;
-    if (count() >= std::numeric_limits<std::uint32_t>::max() - 1)
-        throw std::length_error("too many IDs for one IdString");
-    slot = {std::uint32_t(count() + 1), hash};
     m_text += id;
-    return true;
 }
 
 bool IdString::contains(std::string_view id) const
 {
-    if (id.size() != IdLength || m_index.empty())
+    if (id.size() != IdLength)
         return false;
-    return m_index[slotOf(id, hashOf(id))].number != 0;
+    if (m_nextLikely * IdLength < m_text.size() && idAt(m_nextLikely) == id) {
+        ++m_nextLikely;
+        return true;
+    }
+    dropRepeats();
+    if (m_index.empty())
+        return false;
+    const std::uint32_t hash = hashOf(id);
+    const std::uint64_t bits = filterBits(hash);
+    if ((filterWord(hash) & bits) != bits)
+        return false;
+    const Slot& slot = m_index[slotOf(id, hash)];
+    if (slot.number == 0)
+        return false;
+    m_nextLikely = slot.number; // the number after the one found
+    return true;
 }
 
 std::vector<std::string> IdString::ids() const
@@ -123,22 +138,83 @@ std::vector<std::string> IdString::ids() const
     return std::vector<std::string>(begin(), end());
 }
 
-// The slot that holds `id`, or the free slot where it belongs.
+// Walks the IDs added since the last call in order, keeping each that is not held yet: it moves
+// down over the repeats dropped before it, and its number goes into the index. The slots of the
+// IDs a few places ahead are fetched from memory while the current one is placed, and the text of
+// the ID in a slot a little nearer, so that the walk seldom waits for memory.
+void IdString::indexAdded() const
+{
+    constexpr std::size_t SlotsAhead = 16;
+    constexpr std::size_t TextAhead = 8;
+    const std::size_t added = m_text.size() / IdLength;
+    const auto homeSlot = [this](std::size_t number) {
+        return &m_index[hashOf(idAt(number)) & (m_index.size() - 1)];
+    };
+    std::size_t kept = m_indexed;
+    std::size_t number = m_indexed;
+    try {
+        for (; number < added; ++number) {
+            if ((kept + 1) * 4 > m_index.size() * 3)
+                growIndex();
+            if (number + SlotsAhead < added)
+                prefetch(homeSlot(number + SlotsAhead));
+            if (number + TextAhead < added) {
+                const Slot* slot = homeSlot(number + TextAhead);
+                if (slot->number != 0)
+                    prefetch(m_text.data() + (slot->number - 1) * IdLength);
+            }
+            const std::string_view id = idAt(number);
+            const std::uint32_t hash = hashOf(id);
+            Slot& slot = m_index[slotOf(id, hash)];
+            if (slot.number != 0)
+                continue;
+            if (kept >= std::numeric_limits<std::uint32_t>::max() - 1)
+                throw std::length_error("too many IDs for one IdString");
+            if (kept != number)
+                std::memcpy(m_text.data() + kept * IdLength, id.data(), IdLength);
+            slot = {std::uint32_t(kept + 1), hash};
+            filterWord(hash) |= filterBits(hash);
+            ++kept;
+        }
+    } catch (...) {
+        // The IDs kept so far stay indexed, those not walked yet are walked by the next call.
+        m_text.erase(kept * IdLength, (number - kept) * IdLength);
+        m_indexed = kept;
+        throw;
+    }
+    m_text.resize(kept * IdLength);
+    m_indexed = kept;
+    m_nextLikely = std::min(m_nextLikely, kept);
+}
+
+// The slot that holds `id`, or the free slot where it belongs. The index holds only the numbers
+// below m_indexed, whose text has its final place.
 std::size_t IdString::slotOf(std::string_view id, std::uint32_t hash) const
 {
     const std::size_t mask = m_index.size() - 1;
     for (std::size_t place = hash & mask;; place = (place + 1) & mask) {
         const Slot& slot = m_index[place];
-        if (slot.number == 0 || (slot.hash == hash && at(slot.number - 1) == id))
+        if (slot.number == 0 || (slot.hash == hash && idAt(slot.number - 1) == id))
             return place;
     }
 }
 
-// Twice the slots; every ID moves to its place by its stored hash, without reading the text.
-void IdString::growIndex()
+// Two of the word's 64 bits, taken from the top of the hash times an odd constant, which every
+// bit of the hash reaches: so they vary apart from the home slot, which the low bits choose.
+std::uint64_t IdString::filterBits(std::uint32_t hash)
+{
+    const std::uint32_t mixed = hash * 0x9E3779B9u;
+    return (std::uint64_t(1) << (mixed >> 26)) | (std::uint64_t(1) << ((mixed >> 20) & 63));
+}
+
+// Twice the slots; every ID moves to its place by its stored hash, without reading the text, and
+// sets its bits in the filter of the new size.
+void IdString::growIndex() const
 {
     std::vector<Slot> old(m_index.empty() ? 16 : m_index.size() * 2);
+    std::vector<std::uint64_t> filter(old.size() / SlotsPerFilterWord);
     old.swap(m_index);
+    m_filter.swap(filter);
     const std::size_t mask = m_index.size() - 1;
     for (const Slot& slot : old) {
         if (slot.number == 0)
@@ -147,6 +223,7 @@ void IdString::growIndex()
         while (m_index[place].number != 0)
             place = (place + 1) & mask;
         m_index[place] = slot;
+        filterWord(slot.hash) |= filterBits(slot.hash);
     }
 }
 

@@ -13,33 +13,56 @@ namespace conditions {
 // handed to and from the host as their concatenation without separators.
 //
 // Membership is by whole ID: a search of the concatenated text could find an "ID" that straddles
-// two neighbours, and so keep or drop records that it should not. Adding and testing take
-// constant time on average, since a run tests membership once per record it reads.
+// two neighbours, and so keep or drop records that it should not.
 //
 // A run holds several of these at once, each with up to a million IDs, so the text is the only
 // copy of the IDs: an open-addressing table of ID numbers (the ID's place in the text, divided by
-// 12) indexes it, which keeps an ID under 40 bytes all told.
+// 12) indexes it, which keeps an ID under 45 bytes all told.
+//
+// At a million IDs the index is far larger than the processor's caches, and a probe at a random
+// slot costs about as much as the host's own reading of a record. Two habits of a run avoid most
+// of those probes, and a small filter most of those for IDs that are not held:
+// - A scan collects IDs one record at a time and looks at them only when it is done. So add only
+//   appends; the repeats are dropped, and the index built, when the IDs are next looked at, in one
+//   pass that fetches the slots of the IDs ahead before it needs them.
+// - The scans read the sales table in the same order every time, and a set that one scan built is
+//   tested, record by record, by the next: the ID asked for is usually the one after the last
+//   one found. So contains first compares the ID after its last hit, which is a sequential walk
+//   through the text, and only then probes the index.
+// Both are exact for any order; only the speed depends on it. Because a const look may drop
+// repeats or build the index (never changing which IDs are held, nor their order), an IdString
+// must not be used by two threads at once, even to read it.
 class IdString {
 public:
     static constexpr std::size_t IdLength = 12;
 
-    // Appends `id` at the end unless it is empty or already held; true when it was appended.
+    // Adds `id` at the end unless it is empty or already held (its first place counts).
     // Anything but a 12-character ID would shift every ID after it when the host cuts the text
     // apart again, so it is a fault (440): the host handed over something that is no record ID.
-    bool add(std::string_view id);
+    void add(std::string_view id);
     bool contains(std::string_view id) const;
 
+    // An ID that was added is held, even before its repeats are dropped.
     bool empty() const { return m_text.empty(); }
-    std::size_t count() const { return m_text.size() / IdLength; }
+    std::size_t count() const
+    {
+        dropRepeats();
+        return m_text.size() / IdLength;
+    }
     // The ID at `index` (0 for the first added), a view into the text.
     std::string_view at(std::size_t index) const
     {
-        return std::string_view(m_text).substr(index * IdLength, IdLength);
+        dropRepeats();
+        return idAt(index);
     }
     // The IDs as separate strings, for a caller that wants to keep or compare them as a list.
     std::vector<std::string> ids() const;
     // The concatenation, as the host takes it.
-    const std::string& text() const { return m_text; }
+    const std::string& text() const
+    {
+        dropRepeats();
+        return m_text;
+    }
 
     // Walks the IDs in order, as views into the text.
     class const_iterator {
@@ -78,7 +101,7 @@ public:
     const_iterator end() const { return {this, count()}; }
 
     // Same IDs in the same order; the text says both.
-    friend bool operator==(const IdString& a, const IdString& b) { return a.m_text == b.m_text; }
+    friend bool operator==(const IdString& a, const IdString& b) { return a.text() == b.text(); }
 
 private:
     // A slot of the index: the ID's number plus one (0 marks a free slot) and the low half of
@@ -90,11 +113,38 @@ private:
         std::uint32_t hash = 0;
     };
 
+    std::string_view idAt(std::size_t number) const
+    {
+        return std::string_view(m_text).substr(number * IdLength, IdLength);
+    }
+    // Drops the IDs added since the last call that are held already, and indexes the others.
+    void dropRepeats() const
+    {
+        if (m_indexed * IdLength != m_text.size())
+            indexAdded();
+    }
+    void indexAdded() const;
     std::size_t slotOf(std::string_view id, std::uint32_t hash) const;
-    void growIndex();
+    void growIndex() const;
+    static std::uint64_t filterBits(std::uint32_t hash);
+    std::uint64_t& filterWord(std::uint32_t hash) const
+    {
+        return m_filter[(hash & (m_index.size() - 1)) / SlotsPerFilterWord];
+    }
 
-    std::string m_text;
-    std::vector<Slot> m_index; // size 0 or a power of two, at most three quarters full
+    // The IDs; those from number m_indexed on were added since they were last indexed, and may
+    // repeat each other or an indexed ID.
+    mutable std::string m_text;
+    mutable std::vector<Slot> m_index; // size 0 or a power of two, at most three quarters full
+    // A filter that answers most questions for IDs not held without a probe of the index, being
+    // an eighth of its size and so far more often in the processor's caches: each indexed ID
+    // sets two bits of the word of its home slot, and an ID whose bits are not both set is not
+    // held.
+    static constexpr std::size_t SlotsPerFilterWord = 8;
+    mutable std::vector<std::uint64_t> m_filter;
+    mutable std::size_t m_indexed = 0;
+    // The number of the ID after the last one that contains found: the likely next question.
+    mutable std::size_t m_nextLikely = 0;
 };
 
 } // namespace conditions

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -48,6 +50,32 @@ MemorySalesTable::MemorySalesTable(const std::vector<cmhost::SaleRecord>& sales)
         m_records.push_back(recordOf(sale));
 }
 
+void MemorySalesTable::MoveFirst()
+{
+    ++m_scansStarted;
+    m_position = 0;
+}
+
+void MemorySalesTable::reorderFromScan(int scan, std::vector<std::size_t> order)
+{
+    std::vector<std::size_t> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    bool eachOnce = sorted.size() == m_records.size();
+    for (std::size_t place = 0; eachOnce && place < sorted.size(); ++place)
+        eachOnce = sorted[place] == place;
+    if (!eachOnce)
+        throw std::invalid_argument("not an order of the table's records");
+    m_orderFromScan[scan] = std::move(order);
+}
+
+const MemorySalesTable::Record& MemorySalesTable::current() const
+{
+    const auto after = m_orderFromScan.upper_bound(m_scansStarted);
+    if (after == m_orderFromScan.begin())
+        return m_records[m_position];
+    return m_records[std::prev(after)->second[m_position]];
+}
+
 void MemorySalesTable::MoveNext()
 {
     if (isEOF())
@@ -62,7 +90,7 @@ host::Value MemorySalesTable::Data(std::int16_t field)
                           "Invalid field number " + std::to_string(field));
     if (isEOF())
         throw host::Fault(host::Fault::HostCallFailed, "No current record");
-    const Record& record = m_records[m_position];
+    const Record& record = current();
     const auto found = record.find(field);
     return found == record.end() ? host::Value() : found->second;
 }

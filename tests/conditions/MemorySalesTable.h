@@ -24,7 +24,7 @@ public:
     explicit MemorySalesTable(const std::vector<cmhost::SaleRecord>& sales);
     explicit MemorySalesTable(std::vector<Record> records) : m_records(std::move(records)) {}
 
-    void MoveFirst() override { m_position = 0; }
+    void MoveFirst() override;
     void MoveNext() override;
     bool isEOF() override { return m_position >= m_records.size(); }
     // A field the record does not hold is empty; past the end, or a field that no sales table
@@ -35,7 +35,17 @@ public:
     std::size_t position() const { return m_position; }
     void moveToEnd() { m_position = m_records.size(); }
 
+    // From the `scan`-th MoveFirst on (1 for the first), the records come in `order` (their
+    // places as given), as from a host whose table order changed between two scans; until a
+    // later scan that another call names.
+    void reorderFromScan(int scan, std::vector<std::size_t> order);
+    int scansStarted() const { return m_scansStarted; }
+
 private:
+    const Record& current() const;
+
     std::vector<Record> m_records;
     std::size_t m_position = 0;
+    int m_scansStarted = 0;
+    std::map<int, std::vector<std::size_t>> m_orderFromScan;
 };

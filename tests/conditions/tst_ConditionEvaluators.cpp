@@ -316,6 +316,47 @@ private slots:
         QCOMPARE(monitor.recordsRead(), passes.size() * productSales().size());
     }
 
+    // The host may hand out its records in another order on a later scan: every set is still
+    // exact, and the contacts come in the order of the last scan.
+    void aHostThatChangesItsOrderBetweenScans_data()
+    {
+        QTest::addColumn<ConditionSet>("conditions");
+        QTest::addColumn<int>("reorderedScan");
+        QTest::addColumn<QList<int>>("order");
+        QTest::addColumn<Ids>("expected");
+
+        ConditionSet twoAny = productsCondition({"A"}, true);
+        twoAny.intApplySecond = 1;
+        twoAny.strCondField[1] = "Products";
+        twoAny.strCondItems[1] = {"A", "B"};
+        twoAny.booCondMatchAny[1] = true;
+        const QList<int> reversed{5, 4, 3, 2, 1, 0};
+        QTest::newRow("the same order every time") << twoAny << 0 << QList<int>{} << Ids{P, Q, R};
+        QTest::newRow("reversed from the second condition's scan")
+            << twoAny << 2 << reversed << Ids{R, Q, P};
+        QTest::newRow("reversed for the contacts' scan only")
+            << twoAny << 3 << reversed << Ids{R, Q, P};
+        QTest::newRow("rotated from the second condition's scan")
+            << twoAny << 2 << QList<int>{2, 3, 4, 5, 0, 1} << Ids{R, P, Q};
+        QTest::newRow("all items, reversed from the second scan")
+            << productsCondition({"A", "B"}, false) << 2 << reversed << Ids{Q, P};
+    }
+
+    void aHostThatChangesItsOrderBetweenScans()
+    {
+        QFETCH(ConditionSet, conditions);
+        QFETCH(int, reorderedScan);
+        QFETCH(QList<int>, order);
+        QFETCH(Ids, expected);
+        // P, Q and R each have an A record; P and Q a B record too, R a C record.
+        MemorySalesTable table({sale(saleId(1), P).product("A"), sale(saleId(2), Q).product("A"),
+                                sale(saleId(3), R).product("A"), sale(saleId(4), P).product("B"),
+                                sale(saleId(5), Q).product("B"), sale(saleId(6), R).product("C")});
+        if (reorderedScan != 0)
+            table.reorderFromScan(reorderedScan, std::vector<std::size_t>(order.begin(), order.end()));
+        QCOMPARE(conditions::contactsMeetingConditions(conditions, table).ids(), expected);
+    }
+
     void aStopRequestEndsTheRunAtThatRecord()
     {
         MemorySalesTable table(productSales());

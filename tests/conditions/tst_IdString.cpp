@@ -5,10 +5,24 @@
 
 #include <cstdio>
 #include <iterator>
+#include <random>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 using conditions::IdString;
+
+namespace {
+
+// "S00000000042" for 42.
+std::string idNumbered(int number)
+{
+    char id[16];
+    std::snprintf(id, sizeof id, "S%011d", number);
+    return id;
+}
+
+} // namespace
 
 class TestIdString : public QObject {
     Q_OBJECT
@@ -17,10 +31,10 @@ private slots:
     void keepsFirstOccurrenceOrder()
     {
         IdString ids;
-        QVERIFY(ids.add("PPPPPP000001"));
-        QVERIFY(ids.add("QQQQQQ000002"));
-        QVERIFY(!ids.add("PPPPPP000001"));
-        QVERIFY(ids.add("RRRRRR000003"));
+        ids.add("PPPPPP000001");
+        ids.add("QQQQQQ000002");
+        ids.add("PPPPPP000001");
+        ids.add("RRRRRR000003");
         QCOMPARE(ids.text(), std::string("PPPPPP000001QQQQQQ000002RRRRRR000003"));
         QCOMPARE(ids.count(), std::size_t(3));
     }
@@ -28,7 +42,7 @@ private slots:
     void emptyIdChangesNothing()
     {
         IdString ids;
-        QVERIFY(!ids.add(""));
+        ids.add("");
         QVERIFY(ids.empty());
         QCOMPARE(ids.text(), std::string());
     }
@@ -41,7 +55,7 @@ private slots:
         ids.add("CCCCCCDDDDDD");
         QVERIFY(ids.text().find("BBBBBBCCCCCC") != std::string::npos);
         QVERIFY(!ids.contains("BBBBBBCCCCCC"));
-        QVERIFY(ids.add("BBBBBBCCCCCC"));
+        ids.add("BBBBBBCCCCCC");
         QVERIFY(ids.contains("BBBBBBCCCCCC"));
         QCOMPARE(ids.count(), std::size_t(3));
     }
@@ -67,12 +81,12 @@ private slots:
             char id[16];
             std::snprintf(id, sizeof id, "S%011d", i * 7);
             added.push_back(id);
-            QVERIFY(ids.add(id));
+            ids.add(id);
         }
         QCOMPARE(ids.count(), std::size_t(Count));
         for (const auto& id : added) {
             QVERIFY(ids.contains(id));
-            QVERIFY(!ids.add(id));
+            ids.add(id);
         }
         for (int i = 0; i < Count; ++i) {
             char id[16];
@@ -81,6 +95,106 @@ private slots:
         }
         QCOMPARE(ids.ids(), added);
         QCOMPARE(ids.text().size(), Count * IdString::IdLength);
+    }
+
+    // The IDs are asked for in another order than they were added: ahead, back, twice, and
+    // between IDs that are not held.
+    void membershipInAnyOrder_data()
+    {
+        QTest::addColumn<QList<int>>("added");
+        QTest::addColumn<QList<int>>("asked");
+        QTest::addColumn<QList<int>>("found");
+
+        const QList<int> oneToSix{1, 2, 3, 4, 5, 6};
+        QTest::newRow("in the order added") << oneToSix << QList<int>{1, 2, 3, 4, 5, 6, 7}
+                                            << oneToSix;
+        QTest::newRow("backwards") << oneToSix << QList<int>{7, 6, 5, 4, 3, 2, 1, 0}
+                                   << QList<int>{6, 5, 4, 3, 2, 1};
+        QTest::newRow("ahead and back") << oneToSix << QList<int>{2, 5, 3, 3, 1, 6, 6, 2}
+                                        << QList<int>{2, 5, 3, 3, 1, 6, 6, 2};
+        QTest::newRow("others between") << oneToSix << QList<int>{1, 10, 2, 11, 12, 3, 0, 4}
+                                        << QList<int>{1, 2, 3, 4};
+        QTest::newRow("added with repeats")
+            << QList<int>{1, 2, 1, 3, 2, 4} << QList<int>{1, 2, 1, 3, 2, 4, 5}
+            << QList<int>{1, 2, 1, 3, 2, 4};
+        QTest::newRow("the last ID first") << oneToSix << QList<int>{6, 1, 2} << QList<int>{6, 1, 2};
+    }
+
+    void membershipInAnyOrder()
+    {
+        QFETCH(QList<int>, added);
+        QFETCH(QList<int>, asked);
+        QFETCH(QList<int>, found);
+        IdString ids;
+        for (const int number : added)
+            ids.add(idNumbered(number));
+        QList<int> foundNow;
+        for (const int number : asked) {
+            if (ids.contains(idNumbered(number)))
+                foundNow.push_back(number);
+        }
+        QCOMPARE(foundNow, found);
+    }
+
+    // Questions between additions: a repeat that is not dropped yet still counts as held, and
+    // dropping it moves the IDs after it without losing track of any.
+    void questionsBetweenAdditions()
+    {
+        const std::string a = idNumbered(1), b = idNumbered(2), c = idNumbered(3),
+                          d = idNumbered(4);
+        IdString ids;
+        ids.add(a);
+        ids.add(b);
+        ids.add(a);
+        ids.add(c);
+        QVERIFY(ids.contains(a));
+        QVERIFY(ids.contains(b));
+        QVERIFY(ids.contains(a));
+        QVERIFY(!ids.contains(d));
+        QVERIFY(ids.contains(c));
+        ids.add(d);
+        ids.add(b);
+        QVERIFY(ids.contains(d));
+        QVERIFY(ids.contains(a));
+        QCOMPARE(ids.text(), a + b + c + d);
+        ids.add(c);
+        ids.add(a);
+        QCOMPARE(ids.count(), std::size_t(4));
+        QVERIFY(ids.contains(b));
+        QVERIFY(ids.contains(d));
+        QCOMPARE(ids.ids(), (std::vector<std::string>{a, b, c, d}));
+    }
+
+    // Additions with many repeats, questions at random and questions that walk the IDs in the
+    // order added, all mixed, compared with a plain set and list across many growths of the index.
+    void agreesWithAPlainSetAndList()
+    {
+        std::mt19937 random(7);
+        IdString ids;
+        std::unordered_set<std::string> held;
+        std::vector<std::string> order;
+        std::size_t walked = 0;
+        for (int step = 0; step < 120'000; ++step) {
+            const std::string id = idNumbered(int(random() % 20'000));
+            switch (random() % 3) {
+            case 0:
+                ids.add(id);
+                if (held.insert(id).second)
+                    order.push_back(id);
+                break;
+            case 1:
+                QCOMPARE(ids.contains(id), held.count(id) == 1);
+                break;
+            default:
+                if (!order.empty())
+                    QVERIFY(ids.contains(order[walked++ % order.size()]));
+            }
+            if (step % 20'000 == 0)
+                QCOMPARE(ids.count(), order.size());
+        }
+        QCOMPARE(ids.ids(), order);
+        for (const auto& id : order)
+            QVERIFY(ids.contains(id));
     }
 
     void walksItsIdsInOrder()
