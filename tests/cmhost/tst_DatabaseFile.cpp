@@ -6,7 +6,7 @@
 #include "TestFolder.h"
 #include "TestMain.h"
 
-using cmhost::DatabaseContent;
+using host::DatabaseContent;
 using host::Fault;
 namespace DatabaseFile = cmhost::DatabaseFile;
 namespace fs = std::filesystem;

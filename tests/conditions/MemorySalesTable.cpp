@@ -24,7 +24,7 @@ void put(MemorySalesTable::Record& record, std::int16_t field, const std::option
         record[field] = make(*value);
 }
 
-MemorySalesTable::Record recordOf(const cmhost::SaleRecord& sale)
+MemorySalesTable::Record recordOf(const host::SaleRecord& sale)
 {
     using host::Value;
     MemorySalesTable::Record record{{f::SaleId, Value::fromText(sale.id)},
@@ -42,7 +42,7 @@ MemorySalesTable::Record recordOf(const cmhost::SaleRecord& sale)
 
 } // namespace
 
-MemorySalesTable::MemorySalesTable(const std::vector<cmhost::SaleRecord>& sales)
+MemorySalesTable::MemorySalesTable(const std::vector<host::SaleRecord>& sales)
 {
     for (const auto& sale : sales)
         m_records.push_back(recordOf(sale));

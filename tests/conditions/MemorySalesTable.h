@@ -1,7 +1,7 @@
 #pragma once
 
+#include "host/DatabaseContent.h"
 #include "host/Table.h"
-#include "host/cmhost/DatabaseContent.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +21,7 @@ public:
     using Record = std::map<std::int16_t, host::Value>;
 
     MemorySalesTable() = default;
-    explicit MemorySalesTable(const std::vector<cmhost::SaleRecord>& sales);
+    explicit MemorySalesTable(const std::vector<host::SaleRecord>& sales);
     explicit MemorySalesTable(std::vector<Record> records) : m_records(std::move(records)) {}
 
     void MoveFirst() override { m_position = 0; }

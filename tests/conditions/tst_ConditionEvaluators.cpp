@@ -20,7 +20,7 @@ namespace f = host::field;
 
 namespace {
 
-using Sales = std::vector<cmhost::SaleRecord>;
+using Sales = std::vector<host::SaleRecord>;
 
 IdString idString(const Ids& ids)
 {

@@ -21,7 +21,7 @@ namespace f = host::field;
 
 namespace {
 
-using Sales = std::vector<cmhost::SaleRecord>;
+using Sales = std::vector<host::SaleRecord>;
 
 // List values chosen so that a search in the joined items would find more than whole items do.
 Sales listSales()

@@ -12,7 +12,7 @@
 
 using namespace sample;
 
-cmhost::DatabaseContent fourContacts(bool withSales)
+host::DatabaseContent fourContacts(bool withSales)
 {
     return contentWith({P, Q, R, S}, withSales ? Ids{P, Q, P, R} : Ids{});
 }
@@ -79,7 +79,7 @@ void Form1Fixture::cleanup()
     m_host.reset();
 }
 
-void Form1Fixture::start(const cmhost::DatabaseContent& content,
+void Form1Fixture::start(const host::DatabaseContent& content,
                          const std::optional<Ids>& currentLookup,
                          const std::function<void()>& beforeLoad)
 {

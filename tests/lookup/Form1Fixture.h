@@ -4,8 +4,8 @@
 #include "ProgramRecorder.h"
 #include "TestHost.h"
 
+#include "host/DatabaseContent.h"
 #include "host/RecordingHost.h"
-#include "host/cmhost/DatabaseContent.h"
 #include "host/cmhost/SessionState.h"
 #include "lookup/Form1.h"
 #include "ui/MessageBoxes.h"
@@ -21,7 +21,7 @@
 
 // Contacts P, Q, R and S (see SampleContent.h) in this table order; sales records of P, Q, P and
 // R (S has none) unless the table is to be empty.
-cmhost::DatabaseContent fourContacts(bool withSales = true);
+host::DatabaseContent fourContacts(bool withSales = true);
 
 QString settingsValue(const QString& key);
 void storeSettings(const QString& cond0, const QString& cond1);
@@ -41,7 +41,7 @@ public:
     // A running host with the database open and `currentLookup` as its lookup (all contacts when
     // nothing is given); the program attached to it as the start-up does, keeping its saved
     // lookup in the host's folder; the dialog loaded. `beforeLoad` runs just before the load.
-    void start(const cmhost::DatabaseContent& content, const std::optional<Ids>& currentLookup,
+    void start(const host::DatabaseContent& content, const std::optional<Ids>& currentLookup,
                const std::function<void()>& beforeLoad = {});
 
     lookup::Form1& form() const { return *m_form; }
