@@ -61,8 +61,6 @@ struct ConditionSet {
     // Numeric fields: the bound boxes' texts (digits only, possibly empty).
     std::array<std::string, Slots> strCondMin;
     std::array<std::string, Slots> strCondMax;
-
-    std::size_t intCondItemCount(std::size_t slot) const { return strCondItems.at(slot).size(); }
 };
 
 // The program's one condition record, alive for the whole run.

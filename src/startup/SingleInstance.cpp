@@ -1,6 +1,6 @@
 #include "startup/SingleInstance.h"
 
-#include "host/Fault.h"
+#include "app/FileAccessFault.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -20,11 +20,7 @@ namespace {
 
 const QString LockFileName = QStringLiteral("orvalen.lock");
 
-[[noreturn]] void throwAccessFault(const QString& what)
-{
-    throw host::Fault(host::Fault::FileAccess,
-                      "Path/File access error: " + QDir::toNativeSeparators(what).toStdString());
-}
+using app::throwAccessFault;
 
 QString userTag()
 {

@@ -1,4 +1,4 @@
-#include "MemorySalesTable.h"
+#include "FakeSalesTable.h"
 
 #include "conditions/ContactsMeetingConditions.h"
 
@@ -25,7 +25,7 @@ private slots:
             RandomLookup lookup = lookups.next();
             const Ids expected = ReferenceLookup(lookup.sales).contacts(lookup.conditions);
 
-            MemorySalesTable table(lookup.sales);
+            FakeSalesTable table(lookup.sales);
             const Ids found =
                 conditions::contactsMeetingConditions(lookup.conditions, table).ids();
             if (found != expected) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "CursorProbe.h"
 #include "ProgramRecorder.h"
 #include "TestHost.h"
 
@@ -25,6 +24,10 @@ host::DatabaseContent fourContacts(bool withSales = true);
 
 QString settingsValue(const QString& key);
 void storeSettings(const QString& cond0, const QString& cond1);
+
+// "busy" while the platform's busy cursor is up, "normal" while no cursor overrides the
+// windows' own, otherwise "other".
+QString cursorState();
 
 // The calls of a run without the lines of the sales-table scan.
 host::CallLog withoutSalesScan(const host::CallLog& calls);
@@ -67,8 +70,10 @@ public:
     QString savedLookupPath() const;
     host::CallLog calls() const { return m_recording->calls(); }
     void clearCalls() { m_recording->clear(); }
-    // The cursor at the host calls that CursorProbe notes, from the load on.
-    const QStringList& cursorAtCalls() const { return m_probe->cursorAtCalls(); }
+    // The cursor at the host calls that a run's progress depends on, from the load on: the lookup's
+    // save, the sales table, the calls that show the view and the database's close. Each is
+    // "Member: state", for example "CreateLookup: busy", in the order of the calls.
+    const QStringList& cursorAtCalls() const { return m_cursorAtCalls; }
     const QList<ui::MessageBoxRequest>& boxes() const { return m_program->boxes(); }
     const QList<bool>& formVisibleAtBox() const { return m_formVisibleAtBox; }
     // cursorState() at each box.
@@ -84,7 +89,7 @@ private:
     std::optional<ProgramRecorder> m_program;
     std::unique_ptr<lookup::Form1> m_form;
     std::shared_ptr<host::RecordingHost> m_recording;
-    std::shared_ptr<CursorProbe> m_probe;
+    QStringList m_cursorAtCalls;
     QList<bool> m_formVisibleAtBox;
     QStringList m_cursorAtBox;
     bool m_editorStoresCondition = false;

@@ -26,7 +26,7 @@ struct RandomLookup {
 //
 //     RandomLookups lookups(7);
 //     const RandomLookup lookup = lookups.next();
-//     MemorySalesTable table(lookup.sales);
+//     FakeSalesTable table(lookup.sales);
 //     QCOMPARE(contactsMeetingConditions(lookup.conditions, table).ids(),
 //              ReferenceLookup(lookup.sales).contacts(lookup.conditions));
 class RandomLookups {

@@ -1,4 +1,4 @@
-#include "MemorySalesTable.h"
+#include "FakeSalesTable.h"
 
 #include "host/Fault.h"
 #include "host/Fields.h"
@@ -17,17 +17,17 @@ constexpr std::array<std::int16_t, 10> SalesFields{
     f::Amount, f::SalesStage,    f::Product,     f::Type,      f::Competitor};
 
 template <typename T, typename Make>
-void put(MemorySalesTable::Record& record, std::int16_t field, const std::optional<T>& value,
+void put(FakeSalesTable::Record& record, std::int16_t field, const std::optional<T>& value,
          Make make)
 {
     if (value)
         record[field] = make(*value);
 }
 
-MemorySalesTable::Record recordOf(const host::SaleRecord& sale)
+FakeSalesTable::Record recordOf(const host::SaleRecord& sale)
 {
     using host::Value;
-    MemorySalesTable::Record record{{f::SaleId, Value::fromText(sale.id)},
+    FakeSalesTable::Record record{{f::SaleId, Value::fromText(sale.id)},
                                     {f::SaleContactId, Value::fromText(sale.contact)}};
     put(record, f::Product, sale.product, Value::fromText);
     put(record, f::Type, sale.type, Value::fromText);
@@ -42,20 +42,20 @@ MemorySalesTable::Record recordOf(const host::SaleRecord& sale)
 
 } // namespace
 
-MemorySalesTable::MemorySalesTable(const std::vector<host::SaleRecord>& sales)
+FakeSalesTable::FakeSalesTable(const std::vector<host::SaleRecord>& sales)
 {
     for (const auto& sale : sales)
         m_records.push_back(recordOf(sale));
 }
 
-void MemorySalesTable::MoveNext()
+void FakeSalesTable::MoveNext()
 {
     if (isEOF())
         throw host::Fault(host::Fault::HostCallFailed, "No current record");
     ++m_position;
 }
 
-host::Value MemorySalesTable::Data(std::int16_t field)
+host::Value FakeSalesTable::Data(std::int16_t field)
 {
     if (std::find(SalesFields.begin(), SalesFields.end(), field) == SalesFields.end())
         throw host::Fault(host::Fault::HostCallFailed,
