@@ -6,7 +6,6 @@
 #include "conditions/ConditionSet.h"
 #include "conditions/FieldLists.h"
 #include "editor/LocalDateTimes.h"
-#include "host/Fields.h"
 #include "ui/BusyCursor.h"
 #include "ui/ClickableLabel.h"
 #include "ui/DatePicker.h"
@@ -173,36 +172,23 @@ void Form2::cmbMain_Click(int slot)
     const auto index = conditions::conditionFieldIndex(field.toStdString());
     if (!index)
         return;
-    // The field's position in the box: products, types, competitors, sales stages, dates.
-    switch (*index) {
-    case 0:
-        FillFromDropDownList(host::scope::Products, slot);
-        break;
-    case 1:
-        FillFromDropDownList(host::scope::Types, slot);
-        break;
-    case 2:
-        FillFromDropDownList(host::scope::Competitors, slot);
-        break;
-    case 3:
-        FillSalesStages(slot);
-        break;
-    case 4:
-        setDefaultDates(slot);
-        break;
-    default:
-        // The bound boxes keep whatever they hold.
-        break;
-    }
-    switch (conditions::ConditionFields[*index].kind) {
+    const conditions::ConditionField& chosen = conditions::ConditionFields[*index];
+    const auto panelSlot = static_cast<std::int16_t>(slot);
+    switch (chosen.kind) {
     case conditions::FieldKind::List:
-        ShowControlsFor(QStringLiteral("list"), static_cast<std::int16_t>(slot));
+        if (chosen.listScope)
+            FillFromDropDownList(*chosen.listScope, slot);
+        else
+            FillSalesStages(slot);
+        ShowControlsFor(QStringLiteral("list"), panelSlot);
         break;
     case conditions::FieldKind::Date:
-        ShowControlsFor(QStringLiteral("date"), static_cast<std::int16_t>(slot));
+        setDefaultDates(slot);
+        ShowControlsFor(QStringLiteral("date"), panelSlot);
         break;
     case conditions::FieldKind::Numeric:
-        ShowControlsFor(QStringLiteral("numeric"), static_cast<std::int16_t>(slot));
+        // The bound boxes keep whatever they hold.
+        ShowControlsFor(QStringLiteral("numeric"), panelSlot);
         break;
     }
 }
