@@ -78,16 +78,12 @@ IdString salesOfContacts(const IdString& selectedSales, const IdString& contacts
                          TableReader& sales)
 {
     IdString result;
-    sales.rewind();
-    host::Table& table = sales.table();
-    while (!table.isEOF()) {
+    sales.scan([&](host::Table& table) {
         const std::string sale = table.Data(host::field::SaleId).toText();
         const std::string contact = table.Data(host::field::SaleContactId).toText();
         if (selectedSales.contains(sale) && contacts.contains(contact))
             result.add(sale);
-        sales.recordRead();
-        table.MoveNext();
-    }
+    });
     return result;
 }
 
