@@ -35,11 +35,11 @@ TemporaryFolder::~TemporaryFolder()
 
 fs::path makeSampleDatabase(const fs::path& file, std::uint64_t sales, std::uint64_t contacts)
 {
-    cmhost::sample::SampleParameters parameters;
+    sampledata::SampleParameters parameters;
     parameters.sales = sales;
     if (contacts != 0)
         parameters.contacts = contacts;
-    cmhost::DatabaseFile::create(file, cmhost::sample::SampleData::generate(parameters));
+    cmhost::DatabaseFile::create(file, sampledata::SampleData::generate(parameters));
     return file;
 }
 

@@ -43,7 +43,7 @@ double medianSecondsOf(Work work)
 }
 
 // A running host with `content` open in `folder`, and the program attached to it.
-void attach(const fs::path& folder, const cmhost::DatabaseContent& content)
+void attach(const fs::path& folder, const host::DatabaseContent& content)
 {
     const fs::path file = folder / "bench.sqlite";
     fs::remove(file);
@@ -60,9 +60,9 @@ void attach(const fs::path& folder, const cmhost::DatabaseContent& content)
 
 void productsLoad(const fs::path& folder, int items)
 {
-    cmhost::sample::SampleParameters parameters;
+    sampledata::SampleParameters parameters;
     parameters.sales = 10;
-    cmhost::DatabaseContent content = cmhost::sample::SampleData::generate(parameters);
+    host::DatabaseContent content = sampledata::SampleData::generate(parameters);
     content.products.clear();
     for (int i = 0; i < items; ++i)
         content.products.push_back("Product " + std::to_string(items - i));
@@ -77,9 +77,9 @@ void productsLoad(const fs::path& folder, int items)
 
 void salesStages(const fs::path& folder, std::uint64_t records)
 {
-    cmhost::sample::SampleParameters parameters;
+    sampledata::SampleParameters parameters;
     parameters.sales = records;
-    attach(folder, cmhost::sample::SampleData::generate(parameters));
+    attach(folder, sampledata::SampleData::generate(parameters));
     auto& objects = app::hostObjects();
     std::size_t stages = 0;
     const double seconds = medianSecondsOf([&] {

@@ -101,10 +101,10 @@ std::string nameLookups(const std::string& callRecord)
 int main(int argc, char** argv)
 {
     const std::uint64_t records = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 100000;
-    const cmhost::sample::SampleParameters demo{records / 6 + 1, records, 7};
+    const sampledata::SampleParameters demo{records / 6 + 1, records, 7};
 
     auto memoryHost =
-        std::make_shared<memoryhost::MemoryHost>(cmhost::sample::SampleData::generate(demo));
+        std::make_shared<memoryhost::MemoryHost>(sampledata::SampleData::generate(demo));
     memoryhost::MemoryHostConnector inProcess(memoryHost);
     print("in-process", scan(inProcess));
 

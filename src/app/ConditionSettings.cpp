@@ -1,5 +1,6 @@
 #include "app/ConditionSettings.h"
 
+#include "app/FileAccessFault.h"
 #include "host/Fault.h"
 
 #include <QDir>
@@ -34,11 +35,7 @@ void throwOnStoreError(const QSettings& settings, const char* what)
     }
 }
 
-[[noreturn]] void throwAccessFault(const QString& what)
-{
-    throw host::Fault(host::Fault::FileAccess,
-                      "Path/File access error: " + QDir::toNativeSeparators(what).toStdString());
-}
+using app::throwAccessFault;
 
 // The first free name beside `file` for its unreadable content: an earlier copy is never
 // overwritten.

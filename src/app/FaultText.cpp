@@ -8,13 +8,6 @@
 
 namespace app {
 
-namespace {
-
-constexpr int OutOfMemory = 7;
-constexpr int InternalError = 51;
-
-} // namespace
-
 QString faultText(const host::Fault& fault)
 {
     return QStringLiteral("Run-time error '%1':\n\n%2")
@@ -29,11 +22,12 @@ host::Fault currentFault()
     } catch (const host::Fault& fault) {
         return fault;
     } catch (const std::bad_alloc&) {
-        return host::Fault(OutOfMemory, "Out of memory");
+        return host::Fault(host::Fault::OutOfMemory, "Out of memory");
     } catch (const std::exception& error) {
-        return host::Fault(InternalError, std::string("Internal error: ") + error.what());
+        return host::Fault(host::Fault::InternalError,
+                           std::string("Internal error: ") + error.what());
     } catch (...) {
-        return host::Fault(InternalError, "Internal error: unknown exception");
+        return host::Fault(host::Fault::InternalError, "Internal error: unknown exception");
     }
 }
 

@@ -23,7 +23,8 @@ using conditions::IdString;
 using conditions::LookupMode;
 
 // The host's current lookup, for Add and Narrow: in a folder of this run's own (mode 0700), which
-// goes with the object, whatever way the run ends.
+// goes with the object: when the run ends with contacts, without any, stopped or by a fault. Only
+// a process that is killed leaves it behind.
 class PrivateLookupFile {
 public:
     PrivateLookupFile() : m_folder(QDir::tempPath() + QStringLiteral("/orvalen-XXXXXX"))

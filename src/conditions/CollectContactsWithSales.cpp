@@ -10,12 +10,9 @@ conditions::IdString collectContactsWithSales(host::Table& sales, RunMonitor& mo
     conditions::IdString contactIds;
     TableReader reader(sales, monitor);
     reader.beginTask("Reading sales/opportunity records");
-    reader.rewind();
-    while (!sales.isEOF()) {
-        contactIds.add(sales.Data(host::field::SaleContactId).toText());
-        reader.recordRead();
-        sales.MoveNext();
-    }
+    reader.scan([&](host::Table& table) {
+        contactIds.add(table.Data(host::field::SaleContactId).toText());
+    });
     return contactIds;
 }
 

@@ -9,42 +9,34 @@ namespace conditions {
 
 namespace {
 
-// Puts the saved lookup into the contact table, cursor on its first contact.
+// Puts the saved lookup into the contact table, for a walk in the host's contact order.
 void loadSavedLookup(host::ContactTable& contacts, const std::string& savedLookupPath,
                      TableReader& reader)
 {
     contacts.LoadLookUpQuery(savedLookupPath);
     reader.beginTask("Reading the current lookup");
-    reader.rewind();
 }
 
-std::string currentContactId(host::ContactTable& contacts)
+std::string currentContactId(host::Table& contacts)
 {
     return contacts.Data(host::field::ContactId).toText();
 }
 
-conditions::IdString addSavedContacts(conditions::IdString& contactIds,
-                                      host::ContactTable& contacts, TableReader& reader)
+conditions::IdString addSavedContacts(conditions::IdString& contactIds, TableReader& reader)
 {
-    while (!contacts.isEOF()) {
-        contactIds.add(currentContactId(contacts));
-        reader.recordRead();
-        contacts.MoveNext();
-    }
+    reader.scan([&](host::Table& contacts) { contactIds.add(currentContactId(contacts)); });
     return contactIds;
 }
 
 conditions::IdString keepSavedContactsFound(const conditions::IdString& contactIds,
-                                            host::ContactTable& contacts, TableReader& reader)
+                                            TableReader& reader)
 {
     conditions::IdString result;
-    while (!contacts.isEOF()) {
+    reader.scan([&](host::Table& contacts) {
         const std::string id = currentContactId(contacts);
         if (contactIds.contains(id))
             result.add(id);
-        reader.recordRead();
-        contacts.MoveNext();
-    }
+    });
     return result;
 }
 
@@ -61,10 +53,10 @@ conditions::IdString CombineWithCurrentLookup(conditions::IdString& contactIds, 
         return contactIds;
     case LookupMode::Add:
         loadSavedLookup(contacts, savedLookupPath, reader);
-        return addSavedContacts(contactIds, contacts, reader);
+        return addSavedContacts(contactIds, reader);
     case LookupMode::Narrow:
         loadSavedLookup(contacts, savedLookupPath, reader);
-        return keepSavedContactsFound(contactIds, contacts, reader);
+        return keepSavedContactsFound(contactIds, reader);
     }
     throw std::invalid_argument("unknown lookup mode");
 }

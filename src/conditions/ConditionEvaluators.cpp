@@ -9,13 +9,6 @@ namespace conditions {
 
 namespace {
 
-// The sales field that each of the eight field names tests, in the order of ConditionFields.
-constexpr std::int16_t TestedFields[] = {host::field::Product,    host::field::Type,
-                                         host::field::Competitor, host::field::SalesStage,
-                                         host::field::CloseDate,  host::field::Probability,
-                                         host::field::Units,      host::field::Amount};
-static_assert(std::size(TestedFields) == ConditionFields.size());
-
 std::string isoDay(host::LocalDateTime date)
 {
     return host::formatDateTime(std::chrono::floor<std::chrono::days>(date));
@@ -85,16 +78,12 @@ IdString salesOfContacts(const IdString& selectedSales, const IdString& contacts
                          TableReader& sales)
 {
     IdString result;
-    sales.rewind();
-    host::Table& table = sales.table();
-    while (!table.isEOF()) {
+    sales.scan([&](host::Table& table) {
         const std::string sale = table.Data(host::field::SaleId).toText();
         const std::string contact = table.Data(host::field::SaleContactId).toText();
         if (selectedSales.contains(sale) && contacts.contains(contact))
             result.add(sale);
-        sales.recordRead();
-        table.MoveNext();
-    }
+    });
     return result;
 }
 
@@ -116,8 +105,9 @@ IdString EvaluateCondition(ConditionSet& conditions, std::size_t slot, TableRead
     const auto index = conditionFieldIndex(conditions.strCondField.at(slot));
     if (!index)
         return {};
-    const std::int16_t field = TestedFields[*index];
-    switch (ConditionFields[*index].kind) {
+    const ConditionField& tested = ConditionFields[*index];
+    const std::int16_t field = tested.testedField;
+    switch (tested.kind) {
     case FieldKind::List:
         return EvalListCondition(conditions, field, slot, sales);
     case FieldKind::Date:

@@ -36,7 +36,9 @@ IdString EvalSingleItem(const std::string& item, std::int16_t field, TableReader
 
 // Any-item mode (`matchAny`): the records whose field is exactly one of `items`; one scan.
 // All-items mode: the records whose field is one of `items` and whose contact has, for every item,
-// a record with that value; 2n + 1 scans for n items, n when an item has no record at all.
+// a record with that value; 2n + 1 scans for n items. It stops after the first n, one per item,
+// when no contact has a record for every item (an item without records is one such case); the
+// monitor has then heard of the scans as "k of 2n + 1" all the same.
 IdString EvalMultiItem(const std::vector<std::string>& items, std::int16_t field, bool matchAny,
                        TableReader& sales);
 

@@ -4,7 +4,8 @@ namespace conditions {
 
 namespace {
 
-// The text of both messages is two lines, in the platform's line break.
+// The text of both messages is two lines, joined by CR LF on every platform, so that the texts
+// are the same everywhere; the message box breaks the line there.
 constexpr const char* LineBreak = "\r\n";
 
 std::optional<FieldKind> kindOf(const std::string& field)
@@ -32,18 +33,20 @@ ConditionProblem secondConditionProblem()
             "The second condition is not properly defined."};
 }
 
+// True when a condition on `field` needs at least one selected item: the four list fields, and
+// any text that is none of the eight fields (it cannot be stored without items either).
+bool needsSelectedItems(const std::string& field)
+{
+    const auto kind = kindOf(field);
+    return !kind || *kind == FieldKind::List;
+}
+
 bool lacksItems(const ConditionPanel& panel)
 {
     return panel.selectedItems.empty() && needsSelectedItems(panel.field);
 }
 
 } // namespace
-
-bool needsSelectedItems(const std::string& field)
-{
-    const auto kind = kindOf(field);
-    return !kind || *kind == FieldKind::List;
-}
 
 std::optional<ConditionProblem> checkConditions(const ConditionPanel& first, bool applySecond,
                                                 const ConditionPanel& second)

@@ -35,10 +35,6 @@ struct ConditionProblem {
     friend bool operator==(const ConditionProblem&, const ConditionProblem&) = default;
 };
 
-// True when a condition on `field` needs at least one selected item: the four list fields, and
-// any text that is none of the eight fields (it cannot be stored without items either).
-bool needsSelectedItems(const std::string& field);
-
 // Done's checks: the first condition, then (only when it applies) the second. Nothing when both
 // may be stored.
 std::optional<ConditionProblem> checkConditions(const ConditionPanel& first, bool applySecond,

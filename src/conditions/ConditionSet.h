@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/Fields.h"
 #include "host/LocalDateTime.h"
 
 #include <array>
@@ -17,18 +18,23 @@ enum class FieldKind { List, Date, Numeric };
 struct ConditionField {
     std::string_view name; // the display name, as the editor lists it
     FieldKind kind;
+    // The sales table's field that the condition tests.
+    std::int16_t testedField;
+    // List fields: the host's drop-down list that the editor's list shows; none for the sales
+    // stages, whose list the editor gathers from the sales records.
+    std::optional<std::int16_t> listScope = std::nullopt;
 };
 
 // The eight fields a condition can test, in the order the editor lists them.
 inline constexpr std::array<ConditionField, 8> ConditionFields{{
-    {"Products", FieldKind::List},
-    {"Types", FieldKind::List},
-    {"Competitors", FieldKind::List},
-    {"Sales Stages", FieldKind::List},
-    {"Forecasted Close Dates", FieldKind::Date},
-    {"Probabilities", FieldKind::Numeric},
-    {"Units", FieldKind::Numeric},
-    {"Amounts", FieldKind::Numeric},
+    {"Products", FieldKind::List, host::field::Product, host::scope::Products},
+    {"Types", FieldKind::List, host::field::Type, host::scope::Types},
+    {"Competitors", FieldKind::List, host::field::Competitor, host::scope::Competitors},
+    {"Sales Stages", FieldKind::List, host::field::SalesStage},
+    {"Forecasted Close Dates", FieldKind::Date, host::field::CloseDate},
+    {"Probabilities", FieldKind::Numeric, host::field::Probability},
+    {"Units", FieldKind::Numeric, host::field::Units},
+    {"Amounts", FieldKind::Numeric, host::field::Amount},
 }};
 
 // Position of `name` among ConditionFields (exact, case-sensitive); nothing for any other text.
@@ -61,8 +67,6 @@ struct ConditionSet {
     // Numeric fields: the bound boxes' texts (digits only, possibly empty).
     std::array<std::string, Slots> strCondMin;
     std::array<std::string, Slots> strCondMax;
-
-    std::size_t intCondItemCount(std::size_t slot) const { return strCondItems.at(slot).size(); }
 };
 
 // The program's one condition record, alive for the whole run.

@@ -1,6 +1,7 @@
 #include "conditions/FieldLists.h"
 
 #include "conditions/ConditionSet.h"
+#include "conditions/TableReader.h"
 #include "host/Fields.h"
 
 #include <algorithm>
@@ -39,14 +40,13 @@ std::vector<std::string> salesStageEntries(host::Table& sales)
     // The fixed entries are known before the pass, so a record's "Lost" is not listed twice.
     std::unordered_set<std::string> listed{std::string(ClosedWonStage), std::string(LostStage)};
     std::vector<std::string> entries;
-    sales.MoveFirst();
-    while (!sales.isEOF()) {
-        std::string stage = sales.Data(host::field::SalesStage).toText();
+    TableReader reader(sales, unmonitored());
+    reader.scan([&](host::Table& table) {
+        std::string stage = table.Data(host::field::SalesStage).toText();
         // An empty stage has "<<Empty>>" for its entry.
         if (!stage.empty() && listed.insert(stage).second)
             entries.push_back(std::move(stage));
-        sales.MoveNext();
-    }
+    });
     entries.emplace_back(ClosedWonStage);
     entries.emplace_back(LostStage);
     entries.emplace_back(EmptyItem);

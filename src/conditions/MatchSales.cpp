@@ -7,18 +7,16 @@ namespace conditions {
 IdString MatchSales(TableReader& sales, std::int16_t field, std::string_view operatorName,
                     std::span<const std::string> values, std::int16_t collectedField)
 {
-    sales.rewind();
     const auto test = RecordTest::forOperator(operatorName, values);
     IdString result;
-    if (!test)
+    if (!test) {
+        sales.rewind();
         return result;
-    host::Table& table = sales.table();
-    while (!table.isEOF()) {
+    }
+    sales.scan([&](host::Table& table) {
         if (test->passes(table.Data(field)))
             result.add(table.Data(collectedField).toText());
-        sales.recordRead();
-        table.MoveNext();
-    }
+    });
     return result;
 }
 

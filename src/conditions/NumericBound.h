@@ -17,9 +17,6 @@ public:
     // Negative, zero or positive as `value` is below, at or above the bound. `value` is no NaN.
     int compare(double value) const;
 
-    // The bound's digits without leading zeros ("0" for zero).
-    const std::string& digits() const { return m_digits; }
-
 private:
     explicit NumericBound(std::string digits);
     int compareExactly(double value) const;

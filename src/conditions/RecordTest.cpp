@@ -23,8 +23,9 @@ std::string textOf(const host::Value& value)
 }
 
 // A numeric field holds numbers. A text that reads wholly as a decimal number counts as that
-// number (a host may hand a number over as text); any other text, a date and an infinite or
-// undefined number lie in no range.
+// number (a host may hand a number over as text); any other text, a date and an undefined number
+// lie in no range. An infinite number is a number beyond every bound: +infinity lies in a range
+// without maximum, -infinity in none.
 std::optional<double> numberOf(const host::Value& value)
 {
     double number = 0;

@@ -22,14 +22,10 @@ IdString IntersectConditions(const IdString& first, const IdString& second)
 IdString SalesToContacts(const IdString& saleIds, TableReader& sales)
 {
     IdString result;
-    sales.rewind();
-    host::Table& table = sales.table();
-    while (!table.isEOF()) {
+    sales.scan([&](host::Table& table) {
         if (saleIds.contains(table.Data(host::field::SaleId).toText()))
             result.add(table.Data(host::field::SaleContactId).toText());
-        sales.recordRead();
-        table.MoveNext();
-    }
+    });
     return result;
 }
 

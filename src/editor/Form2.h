@@ -23,7 +23,7 @@ class DigitsLineEdit;
 
 namespace editor {
 
-// The condition editor "Define conditions": two panels side by side, one for each condition,
+// The condition editor "Define conditions": two m_panels side by side, one for each condition,
 // each with a field box and the controls of the chosen field's kind (a list, two dates or two
 // bounds); a check box applies the second condition. Done checks the conditions and stores them
 // in the program's condition record; Cancel, Esc and the close box leave it as it was.
@@ -86,32 +86,41 @@ private:
     std::int16_t secondConditionApplies() const;
     // Every control whose tag contains `part`.
     QList<QWidget*> controlsTagged(const QString& part) const;
+    static QString tagOf(const QWidget* control);
+    // The panel's digit in the tags: "0" or "1".
+    static QString slotDigit(int slot);
 
-    std::array<QLabel*, 2> Label1{};
+    // The controls of one condition, named as the form names them (the control of index 0 is the
+    // first panel's, of index 1 the second's).
+    struct Panel {
+        QLabel* Label1 = nullptr; // the condition's number
+        QComboBox* cmbMain = nullptr;
+        QGroupBox* Frame3 = nullptr;
+        QLabel* Label2 = nullptr;
+        QListWidget* lstMainCriteria = nullptr;
+        QRadioButton* optOr = nullptr;
+        ui::ClickableLabel* lblOr = nullptr;
+        QRadioButton* optAnd = nullptr;
+        ui::ClickableLabel* lblAnd = nullptr;
+        // "Between :" and "And :", lblValue 0 and 1 in the first panel, 2 and 3 in the second.
+        std::array<QLabel*, 2> lblValue{};
+        ui::DigitsLineEdit* txtValueMin = nullptr;
+        ui::DigitsLineEdit* txtValueMax = nullptr;
+        QLabel* Label3 = nullptr;
+        ui::DatePicker* DTPicker1 = nullptr;
+        ui::DatePicker* DTPicker2 = nullptr;
+        QLabel* lblExplanation = nullptr;
+    };
+    std::array<Panel, 2> m_panels{};
+
+    // The field boxes' frames: Frame2 holds the first condition's, Frame1 the second's.
     QGroupBox* Frame2 = nullptr;
     QGroupBox* Frame1 = nullptr;
-    std::array<QComboBox*, 2> cmbMain{};
-    std::array<QGroupBox*, 2> Frame3{};
     QCheckBox* CheckCondition2 = nullptr;
     ui::ClickableLabel* lbl2ndCondition = nullptr;
     QPushButton* cmdDone = nullptr;
     QPushButton* cmdCancel = nullptr;
     QLabel* lblMoreAt = nullptr;
-
-    std::array<QLabel*, 2> Label2{};
-    std::array<QListWidget*, 2> lstMainCriteria{};
-    std::array<QRadioButton*, 2> optOr{};
-    std::array<ui::ClickableLabel*, 2> lblOr{};
-    std::array<QRadioButton*, 2> optAnd{};
-    std::array<ui::ClickableLabel*, 2> lblAnd{};
-    // "Between :" and "And :": 0 and 1 in the first panel, 2 and 3 in the second.
-    std::array<QLabel*, 4> lblValue{};
-    std::array<ui::DigitsLineEdit*, 2> txtValueMin{};
-    std::array<ui::DigitsLineEdit*, 2> txtValueMax{};
-    std::array<QLabel*, 2> Label3{};
-    std::array<ui::DatePicker*, 2> DTPicker1{};
-    std::array<ui::DatePicker*, 2> DTPicker2{};
-    std::array<QLabel*, 2> lblExplanation{};
 
     // True from the first restore on: the check box then moves no focus.
     bool booRestoring = false;

@@ -12,7 +12,9 @@ public:
     // The numbers the fault report shows, as the user's run-time would.
     static constexpr int InvalidArgument = 5;
     static constexpr int Overflow = 6;
+    static constexpr int OutOfMemory = 7;
     static constexpr int TypeMismatch = 13;
+    static constexpr int InternalError = 51;
     static constexpr int FileAccess = 75;
     static constexpr int ObjectNotSet = 91;
     static constexpr int HostNotRunning = 429;

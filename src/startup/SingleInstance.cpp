@@ -1,6 +1,6 @@
 #include "startup/SingleInstance.h"
 
-#include "host/Fault.h"
+#include "app/FileAccessFault.h"
 
 #include "app/SavedLookupFile.h"
 
@@ -17,11 +17,7 @@ namespace {
 
 const QString LockFileName = QStringLiteral("orvalen.lock");
 
-[[noreturn]] void throwAccessFault(const QString& what)
-{
-    throw host::Fault(host::Fault::FileAccess,
-                      "Path/File access error: " + QDir::toNativeSeparators(what).toStdString());
-}
+using app::throwAccessFault;
 
 // How long a lock file may stay without a readable owner because its instance is still writing
 // it: QLockFile creates the file and then writes the owner into it.

@@ -32,14 +32,4 @@ void unloadSplash()
     delete g_splash.data();
 }
 
-bool splashShown()
-{
-    return g_splash && g_splash->isVisible();
-}
-
-frmSplash* currentSplash()
-{
-    return g_splash.data();
-}
-
 } // namespace startup

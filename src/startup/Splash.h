@@ -9,9 +9,5 @@ class frmSplash;
 void showSplash();
 // Closes and deletes it; nothing happens when it is not shown.
 void unloadSplash();
-// Whether it is shown (for tests).
-bool splashShown();
-// The form while it exists, else nullptr (for tests).
-frmSplash* currentSplash();
 
 } // namespace startup

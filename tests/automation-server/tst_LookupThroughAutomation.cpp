@@ -36,7 +36,7 @@ using conditions::LookupMode;
 const auto* const registration =
     testing::AddGlobalTestEnvironment(new serverSession::Registration);
 
-const cmhost::sample::SampleParameters Demo{120, 700, 11};
+const sampledata::SampleParameters Demo{120, 700, 11};
 
 // A lookup as the program runs one: attach, read the sales table, combine with the lookup the
 // host had, show the result, release in the program's order.
@@ -130,7 +130,7 @@ TEST_P(LookupThroughAutomation, FindsAndCallsAsInProcess)
     const std::string savedLookup = folder.file("~currentLU.lku");
 
     auto memoryHost =
-        std::make_shared<memoryhost::MemoryHost>(cmhost::sample::SampleData::generate(Demo));
+        std::make_shared<memoryhost::MemoryHost>(sampledata::SampleData::generate(Demo));
     host::RecordingHost recording(std::make_shared<memoryhost::MemoryHostConnector>(memoryHost));
     const IdString inProcess = runLookup(recording, c.conditions, c.mode, savedLookup);
 
@@ -160,7 +160,7 @@ TEST_P(LookupThroughAutomation, FindsAndCallsAsInProcess)
 // Products sold to some contacts, and amounts in a range.
 ConditionSet listAndRange()
 {
-    const cmhost::DatabaseContent content = cmhost::sample::SampleData::generate(Demo);
+    const host::DatabaseContent content = sampledata::SampleData::generate(Demo);
     ConditionSet set =
         sample::listCondition("Products", {content.products.at(0), content.products.at(1)}, true);
     set.intApplySecond = 1;

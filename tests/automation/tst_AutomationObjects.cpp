@@ -6,8 +6,8 @@
 #include "host/automation/ComApartment.h"
 #include "host/automation/VariantConversion.h"
 
-#include "FaultOf.h"
-#include "NameOfCase.h"
+#include "CaseName.h"
+#include "HostFaultExpectation.h"
 #include "ScriptedDispatch.h"
 
 #include <gtest/gtest.h>
@@ -156,7 +156,8 @@ const WireCase wireCases[] = {
      &HostObjects::listTable, {"Data", Getter, {VT_I2}, {"26"}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Members, MembersOnTheWire, testing::ValuesIn(wireCases), NameOfCase());
+INSTANTIATE_TEST_SUITE_P(Members, MembersOnTheWire, testing::ValuesIn(wireCases),
+                         caseName<WireCase>);
 
 TEST(HostObjectResults, areReadAsTheProgramNeedsThem)
 {
@@ -232,10 +233,8 @@ TEST(HostConnector, anUnregisteredIdentifierIsFault429)
                                                   "Orvalen.NotRegistered.Database");
     for (const auto& create : {std::function<void()>([&] { connector.createApplication(); }),
                                std::function<void()>([&] { connector.createDatabase(); })}) {
-        const auto fault = faultOf(create);
-        ASSERT_TRUE(fault);
-        EXPECT_EQ(fault->number(), host::Fault::HostNotRunning);
-        EXPECT_EQ(fault->description(), "ActiveX component can't create object");
+        EXPECT_EQ(hostFaultOf(host::Fault::HostNotRunning, create),
+                  "ActiveX component can't create object");
     }
 }
 

@@ -2,8 +2,8 @@
 #include "host/automation/DispatchObject.h"
 #include "host/automation/VariantConversion.h"
 
-#include "FaultOf.h"
-#include "NameOfCase.h"
+#include "CaseName.h"
+#include "HostFaultExpectation.h"
 #include "ScriptedDispatch.h"
 
 #include <gtest/gtest.h>
@@ -88,16 +88,10 @@ TEST_F(DispatchObjectTest, resultsThatAreNoObjectAreFaults)
         return S_OK;
     });
     DispatchObject table = hold(m_table);
-    const auto number = faultOf([&] {
-        DispatchObject::fromResult(table.invoke("Number", DispatchObject::Getter));
-    });
-    ASSERT_TRUE(number);
-    EXPECT_EQ(number->number(), host::Fault::TypeMismatch);
-    const auto nothing = faultOf([&] {
-        DispatchObject::fromResult(table.invoke("Nothing", DispatchObject::Getter));
-    });
-    ASSERT_TRUE(nothing);
-    EXPECT_EQ(nothing->number(), host::Fault::ObjectNotSet);
+    EXPECT_HOST_FAULT(host::Fault::TypeMismatch,
+                      DispatchObject::fromResult(table.invoke("Number", DispatchObject::Getter)));
+    EXPECT_HOST_FAULT(host::Fault::ObjectNotSet,
+                      DispatchObject::fromResult(table.invoke("Nothing", DispatchObject::Getter)));
 }
 
 TEST_F(DispatchObjectTest, passesArgumentsInTheirOrderAndByReference)
@@ -155,15 +149,14 @@ TEST_P(FailedCalls, areFaultsWithTheHostsDescription)
     object.AddRef();
     {
         DispatchObject data(&object);
-        const auto fault = faultOf([&] { data.invoke("Data", DispatchObject::Getter); });
-        ASSERT_TRUE(fault);
-        EXPECT_EQ(fault->number(), GetParam().fault);
+        const std::string description =
+            hostFaultOf(GetParam().fault, [&] { data.invoke("Data", DispatchObject::Getter); });
         if (GetParam().description.empty()) {
             const std::string systemText = automation::systemMessage(GetParam().systemError);
             ASSERT_FALSE(systemText.empty());
-            EXPECT_EQ(fault->description(), systemText);
+            EXPECT_EQ(description, systemText);
         } else {
-            EXPECT_EQ(fault->description(), GetParam().description);
+            EXPECT_EQ(description, GetParam().description);
         }
     }
     EXPECT_EQ(object.references(), 0u);
@@ -214,16 +207,16 @@ const FailureCase failureCases[] = {
      host::Fault::MemberNotFound, "Object doesn't support this property or method"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Kinds, FailedCalls, testing::ValuesIn(failureCases), NameOfCase());
+INSTANTIATE_TEST_SUITE_P(Kinds, FailedCalls, testing::ValuesIn(failureCases),
+                         caseName<FailureCase>);
 
 TEST_F(DispatchObjectTest, unknownMemberIsFault438AndIsAskedForAgain)
 {
     DispatchObject table = hold(m_table);
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const auto fault = faultOf([&] { table.invoke("Frobnicate", DispatchObject::Method); });
-        ASSERT_TRUE(fault);
-        EXPECT_EQ(fault->number(), host::Fault::MemberNotFound);
-        EXPECT_EQ(fault->description(), "Object doesn't support this property or method");
+        EXPECT_EQ(hostFaultOf(host::Fault::MemberNotFound,
+                              [&] { table.invoke("Frobnicate", DispatchObject::Method); }),
+                  "Object doesn't support this property or method");
     }
     EXPECT_EQ(m_table.lookups("Frobnicate"), 2);
     EXPECT_TRUE(m_table.calls().empty());

@@ -1,8 +1,8 @@
 #include "host/Fault.h"
 #include "host/automation/VariantConversion.h"
 
-#include "FaultOf.h"
-#include "NameOfCase.h"
+#include "CaseName.h"
+#include "HostFaultExpectation.h"
 
 #include <gtest/gtest.h>
 
@@ -159,7 +159,7 @@ const ReadCase readCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ReadingValues, testing::ValuesIn(readCases),
-                         NameOfCase());
+                         caseName<ReadCase>);
 
 // ---- Texts both ways ---------------------------------------------------------------------------
 
@@ -197,7 +197,7 @@ const TextCase textCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Texts, testing::ValuesIn(textCases),
-                         NameOfCase());
+                         caseName<TextCase>);
 
 // ---- Dates both ways ---------------------------------------------------------------------------
 
@@ -240,7 +240,7 @@ const DateCase dateCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Dates, testing::ValuesIn(dateCases),
-                         NameOfCase());
+                         caseName<DateCase>);
 
 // ---- Refusals ----------------------------------------------------------------------------------
 
@@ -260,9 +260,7 @@ class RefusedValues : public testing::TestWithParam<RefusedCase> {};
 TEST_P(RefusedValues, areFaults)
 {
     const Variant variant = GetParam().variant();
-    const auto fault = faultOf([&] { automation::valueFromVariant(variant.get()); });
-    ASSERT_TRUE(fault);
-    EXPECT_EQ(fault->number(), GetParam().fault) << fault->what();
+    EXPECT_HOST_FAULT(GetParam().fault, automation::valueFromVariant(variant.get()));
 }
 
 SHORT g_referenced = 1;
@@ -283,7 +281,7 @@ const RefusedCase refusedCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RefusedValues, testing::ValuesIn(refusedCases),
-                         NameOfCase());
+                         caseName<RefusedCase>);
 
 struct RefusedToHostCase {
     const char* name;
@@ -300,9 +298,7 @@ class RefusedToHost : public testing::TestWithParam<RefusedToHostCase> {};
 
 TEST_P(RefusedToHost, areFaults)
 {
-    const auto fault = faultOf([this] { automation::variantFromValue(GetParam().value); });
-    ASSERT_TRUE(fault);
-    EXPECT_EQ(fault->number(), GetParam().fault) << fault->what();
+    EXPECT_HOST_FAULT(GetParam().fault, automation::variantFromValue(GetParam().value));
 }
 
 const RefusedToHostCase refusedToHostCases[] = {
@@ -315,7 +311,7 @@ const RefusedToHostCase refusedToHostCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RefusedToHost, testing::ValuesIn(refusedToHostCases),
-                         NameOfCase());
+                         caseName<RefusedToHostCase>);
 
 // ---- The program's other values ----------------------------------------------------------------
 
@@ -353,18 +349,10 @@ TEST(ResultsAsBooleansAndCounts, refuseOtherKindsAndTooLargeCounts)
     const Variant empty;
     const Variant text = textOf(L"1");
     const Variant tooLarge = KIND(VT_R8, dblVal, 2147483648.0)();
-    const auto faultNumber = [](auto call) {
-        const auto fault = faultOf(call);
-        return fault ? fault->number() : 0;
-    };
-    EXPECT_EQ(faultNumber([&] { automation::boolFromVariant(empty.get()); }),
-              host::Fault::TypeMismatch);
-    EXPECT_EQ(faultNumber([&] { automation::boolFromVariant(text.get()); }),
-              host::Fault::TypeMismatch);
-    EXPECT_EQ(faultNumber([&] { automation::int32FromVariant(text.get()); }),
-              host::Fault::TypeMismatch);
-    EXPECT_EQ(faultNumber([&] { automation::int32FromVariant(tooLarge.get()); }),
-              host::Fault::Overflow);
+    EXPECT_HOST_FAULT(host::Fault::TypeMismatch, automation::boolFromVariant(empty.get()));
+    EXPECT_HOST_FAULT(host::Fault::TypeMismatch, automation::boolFromVariant(text.get()));
+    EXPECT_HOST_FAULT(host::Fault::TypeMismatch, automation::int32FromVariant(text.get()));
+    EXPECT_HOST_FAULT(host::Fault::Overflow, automation::int32FromVariant(tooLarge.get()));
 }
 
 } // namespace

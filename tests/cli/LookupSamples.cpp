@@ -9,9 +9,9 @@ namespace lookupsample {
 using conditions::ConditionSet;
 using namespace sample;
 
-cmhost::DatabaseContent salesOfFiveContacts()
+host::DatabaseContent salesOfFiveContacts()
 {
-    cmhost::DatabaseContent content = contentWith({P, Q, R, S, T});
+    host::DatabaseContent content = contentWith({P, Q, R, S, T});
     content.sales = {
         sale("S00000000001", Q).product("Widget").type("New").competitor("").stage("Prospect")
             .probability(50).units(3).amount(1200.5).close(2024, 2, 29, 23, 30),

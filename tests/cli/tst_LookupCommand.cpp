@@ -156,7 +156,7 @@ class TestLookupCommand : public QObject {
     std::optional<QTemporaryDir> m_settings;
     std::optional<QTemporaryDir> m_files;
 
-    void startTheUsersHost(const cmhost::DatabaseContent& content, const Ids& lookup)
+    void startTheUsersHost(const host::DatabaseContent& content, const Ids& lookup)
     {
         m_database.emplace(content);
         cmhost::Session session;

@@ -151,7 +151,7 @@ private slots:
     // Values that a file made elsewhere can hold and no column can show as they are.
     void showMarksWhatItCannotShow()
     {
-        cmhost::DatabaseContent content;
+        host::DatabaseContent content;
         content.contacts = {sample::contact("PPPPPP000001", "Ann\nLee", "Acme\tInc\x1b")};
         content.sales = {sample::sale("S00000000001", "PPPPPP000001")
                              .product("Widget\r")

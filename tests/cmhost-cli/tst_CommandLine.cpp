@@ -32,9 +32,9 @@ QStringList texts(const QJsonValue& array)
     return result;
 }
 
-cmhost::DatabaseContent threeContacts()
+host::DatabaseContent threeContacts()
 {
-    cmhost::DatabaseContent content;
+    host::DatabaseContent content;
     content.contacts = {sample::contact("PPPPPP000001", "Ann Lee", "Acme"),
                         sample::contact("QQQQQQ000002", "Bob Stone"),
                         sample::contact("RRRRRR000003", "Cleo Park", "Brightwater")};

@@ -9,10 +9,10 @@
 #include <set>
 #include <sstream>
 
-using cmhost::DatabaseContent;
+using host::DatabaseContent;
 using cmhost::cli::DataImport;
-using cmhost::sample::SampleData;
-using cmhost::sample::SampleParameters;
+using sampledata::SampleData;
+using sampledata::SampleParameters;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "QtSampleContent.h"
 #include "TestMain.h"
 
-using cmhost::DatabaseContent;
+using host::DatabaseContent;
 using cmhost::SessionState;
 using cmhost::ViewState;
 using cmhost::cli::ReportLimits;

@@ -13,7 +13,7 @@
 
 #include <unistd.h>
 
-using cmhost::DatabaseContent;
+using host::DatabaseContent;
 using host::Fault;
 namespace DatabaseFile = cmhost::DatabaseFile;
 namespace fs = std::filesystem;

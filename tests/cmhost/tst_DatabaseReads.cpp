@@ -11,9 +11,9 @@
 #include <algorithm>
 #include <limits>
 
-using cmhost::ContactRecord;
-using cmhost::DatabaseContent;
-using cmhost::SaleRecord;
+using host::ContactRecord;
+using host::DatabaseContent;
+using host::SaleRecord;
 using host::Fault;
 namespace DatabaseFile = cmhost::DatabaseFile;
 namespace fs = std::filesystem;

@@ -179,7 +179,7 @@ private slots:
 
     void anEmptyTableIsAtItsEndAtOnce()
     {
-        cmhost::DatabaseContent content;
+        host::DatabaseContent content;
         content.contacts = {sample::contact("C00000000001", "Ann")};
         OpenHost host(content);
         const auto sales = host.db->sales();
@@ -262,7 +262,7 @@ private slots:
 
     void aLongListIsCountedWhole()
     {
-        cmhost::DatabaseContent content;
+        host::DatabaseContent content;
         for (int i = 0; i < 40000; ++i)
             content.competitors.push_back("Rival " + std::to_string(i));
         OpenHost host(content);

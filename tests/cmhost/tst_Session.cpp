@@ -1,5 +1,5 @@
-#include "host/cmhost/Session.h"
 #include "host/Utf8Path.h"
+#include "host/cmhost/Session.h"
 
 #include "ExpectFault.h"
 #include "TestFiles.h"
@@ -155,7 +155,7 @@ private slots:
         session.setViewContacts(session.createView("CV"), {"BBBBBB000004"});
         session.recordCommand(701);
 
-        cmhost::DatabaseContent other;
+        host::DatabaseContent other;
         other.contacts = {sample::contact("OTHER0000001", "Olga")};
         session.open(makeDatabase(host.path("two.sqlite"), other));
 
@@ -195,12 +195,12 @@ private slots:
         const Ids chosen{"BBBBBB000004", "ZZZZZZ000001", "MMMMMM000003"};
         session.setLookup(chosen);
         QCOMPARE(session.state().currentLookup, chosen);
-        QVERIFY(session.currentLookup() == cmhost::Lookup::of(chosen));
+        QVERIFY(session.currentLookup() == host::Lookup::of(chosen));
         QCOMPARE(session.currentLookupSize(), std::size_t(3));
 
         session.setLookup({});
         QVERIFY(session.state().currentLookup.empty());
-        QVERIFY(session.currentLookup() == cmhost::Lookup::of({}));
+        QVERIFY(session.currentLookup() == host::Lookup::of({}));
         QCOMPARE(session.currentLookupSize(), std::size_t(0));
 
         session.setLookupAll();
@@ -250,7 +250,7 @@ private slots:
         QFETCH(bool, amongManyContacts);
         QFETCH(QStringList, ids);
         QFETCH(QString, mentions);
-        cmhost::DatabaseContent content = sample::content();
+        host::DatabaseContent content = sample::content();
         for (int i = 0; amongManyContacts && i < 1000; ++i)
             content.contacts.push_back(sample::contact(QStringLiteral("FILLER%1").arg(i, 6, 10,
                                                                         QLatin1Char('0')).toStdString()));

@@ -1,5 +1,5 @@
 #include "ConditionFixtures.h"
-#include "MemorySalesTable.h"
+#include "FakeSalesTable.h"
 #include "RecordingMonitor.h"
 
 #include "conditions/ConditionEvaluators.h"
@@ -20,7 +20,7 @@ namespace f = host::field;
 
 namespace {
 
-using Sales = std::vector<cmhost::SaleRecord>;
+using Sales = std::vector<host::SaleRecord>;
 
 IdString idString(const Ids& ids)
 {
@@ -67,6 +67,8 @@ private slots:
             << Ids{"B", "<<Empty>>"} << false << saleIds({5, 6}) << 5;
         QTest::newRow("all items, an item without records ends after its scans")
             << Ids{"A", "D", "B"} << false << Ids{} << 3;
+        QTest::newRow("all items, each with records but no contact with all: one scan per item")
+            << Ids{"C", "<<Empty>>"} << false << Ids{} << 2;
     }
 
     void listConditions()
@@ -76,7 +78,7 @@ private slots:
         QFETCH(Ids, expected);
         QFETCH(int, scans);
 
-        MemorySalesTable table(productSales());
+        FakeSalesTable table(productSales());
         RecordingMonitor monitor;
         TableReader reader(table, monitor);
         ConditionSet conditions = productsCondition(items, matchAny);
@@ -103,7 +105,7 @@ private slots:
             const int number = std::stoi(id.substr(4));
             return (number % 4) == 1; // the A record of an even contact, which has C, not B
         });
-        MemorySalesTable table(sales);
+        FakeSalesTable table(sales);
         TableReader reader(table, conditions::unmonitored());
         const IdString result = conditions::EvalMultiItem({"A", "B"}, f::Product, false, reader);
         QCOMPARE(result.count(), std::size_t(Contacts));
@@ -134,7 +136,7 @@ private slots:
         QFETCH(Ids, expected);
         QFETCH(QString, minAfterwards);
 
-        MemorySalesTable table({sale(saleId(1), X).units(0), sale(saleId(2), X).units(15.5),
+        FakeSalesTable table({sale(saleId(1), X).units(0), sale(saleId(2), X).units(15.5),
                                 sale(saleId(3), Y).units(1'500'000'000), sale(saleId(4), Y),
                                 sale(saleId(5), Z).units(20.01), sale(saleId(6), Z).units(-1)});
         ConditionSet conditions;
@@ -170,7 +172,7 @@ private slots:
         QFETCH(host::LocalDateTime, to);
         QFETCH(Ids, expected);
 
-        MemorySalesTable table({sale(saleId(1), X).close(2024, 2, 29, 12),
+        FakeSalesTable table({sale(saleId(1), X).close(2024, 2, 29, 12),
                                 sale(saleId(2), X).close(2024, 3, 1, 0, 30),
                                 sale(saleId(3), Y).close(2024, 3, 1, 23, 30), sale(saleId(4), Y),
                                 sale(saleId(5), Z).close(2024, 3, 2)});
@@ -193,7 +195,7 @@ private slots:
     void anUnknownFieldNameScansNothing()
     {
         QFETCH(QString, field);
-        MemorySalesTable table(productSales());
+        FakeSalesTable table(productSales());
         table.moveToEnd();
         RecordingMonitor monitor;
         TableReader reader(table, monitor);
@@ -247,7 +249,7 @@ private slots:
     {
         QFETCH(Ids, sales);
         QFETCH(Ids, expected);
-        MemorySalesTable table(productSales());
+        FakeSalesTable table(productSales());
         RecordingMonitor monitor;
         TableReader reader(table, monitor);
         reader.beginTask("Finding the contacts");
@@ -289,6 +291,14 @@ private slots:
             << std::vector<std::string>{"Checking condition 1 of 2", "Checking condition 2 of 2",
                                         "Finding the contacts"};
 
+        // C is only on X's records, the empty value only on Z's: the scans stop after one per item,
+        // and tell their place among the 2n + 1 that a match would have taken.
+        QTest::newRow("all items that no contact has together")
+            << productsCondition({"C", "<<Empty>>"}, false) << Ids{}
+            << std::vector<std::string>{"Checking the condition (scan 1 of 5)",
+                                        "Checking the condition (scan 2 of 5)",
+                                        "Finding the contacts"};
+
         ConditionSet allItems = productsCondition({"A", "B"}, false);
         allItems.intApplySecond = 1;
         allItems.strCondField[1] = "Products";
@@ -309,7 +319,7 @@ private slots:
         QFETCH(ConditionSet, conditions);
         QFETCH(Ids, expected);
         QFETCH(std::vector<std::string>, passes);
-        MemorySalesTable table(productSales());
+        FakeSalesTable table(productSales());
         RecordingMonitor monitor;
         QCOMPARE(conditions::contactsMeetingConditions(conditions, table, monitor).ids(), expected);
         QCOMPARE(monitor.passes(), passes);
@@ -349,7 +359,7 @@ private slots:
         QFETCH(QList<int>, order);
         QFETCH(Ids, expected);
         // P, Q and R each have an A record; P and Q a B record too, R a C record.
-        MemorySalesTable table({sale(saleId(1), P).product("A"), sale(saleId(2), Q).product("A"),
+        FakeSalesTable table({sale(saleId(1), P).product("A"), sale(saleId(2), Q).product("A"),
                                 sale(saleId(3), R).product("A"), sale(saleId(4), P).product("B"),
                                 sale(saleId(5), Q).product("B"), sale(saleId(6), R).product("C")});
         if (reorderedScan != 0)
@@ -359,7 +369,7 @@ private slots:
 
     void aStopRequestEndsTheRunAtThatRecord()
     {
-        MemorySalesTable table(productSales());
+        FakeSalesTable table(productSales());
         RecordingMonitor monitor;
         monitor.stopAtRecord(9); // the second record of the second pass
         ConditionSet conditions = productsCondition({"A", "B"}, false);

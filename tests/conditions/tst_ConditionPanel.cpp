@@ -96,7 +96,6 @@ private slots:
         QCOMPARE(set.strCondField[1], std::string("Competitors"));
         QCOMPARE(set.intApplySecond, std::int16_t(1));
         QCOMPARE(set.strCondItems[1], all.selectedItems);
-        QCOMPARE(set.intCondItemCount(1), std::size_t(3));
         QCOMPARE(set.booCondMatchAny[1], false);
         QCOMPARE(set.datCondFrom[1], ZeroDate);
         QCOMPARE(set.strCondMin[1], std::string());

@@ -25,9 +25,9 @@ using namespace sample;
 namespace {
 
 // Records 0 to 3 in table order.
-cmhost::DatabaseContent runContent()
+host::DatabaseContent runContent()
 {
-    cmhost::DatabaseContent content = contentWith({P, Q, R});
+    host::DatabaseContent content = contentWith({P, Q, R});
     content.sales = {sale("SALE00000001", P).product("Widget").amount(100).close(2024, 3, 1, 0, 30),
                      sale("SALE00000002", Q).product("Gadget").amount(5).close(2024, 3, 1, 23, 30),
                      sale("SALE00000003", P).product("Gadget").close(2024, 2, 29, 23, 59, 59),

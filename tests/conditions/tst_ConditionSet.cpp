@@ -14,7 +14,7 @@ private slots:
         const ConditionSet& set = conditionSet();
         for (std::size_t slot = 0; slot < ConditionSet::Slots; ++slot) {
             QCOMPARE(set.strCondField[slot], std::string());
-            QCOMPARE(set.intCondItemCount(slot), std::size_t(0));
+            QVERIFY(set.strCondItems[slot].empty());
             QCOMPARE(set.booCondMatchAny[slot], false);
             QCOMPARE(host::formatDateTime(set.datCondFrom[slot]), std::string("1899-12-30"));
             QCOMPARE(host::formatDateTime(set.datCondTo[slot]), std::string("1899-12-30"));
@@ -31,7 +31,7 @@ private slots:
         conditionSet().intApplySecond = 1;
         resetConditionSet();
         QCOMPARE(conditionSet().strCondField[1], std::string());
-        QCOMPARE(conditionSet().intCondItemCount(0), std::size_t(0));
+        QVERIFY(conditionSet().strCondItems[0].empty());
         QCOMPARE(conditionSet().intApplySecond, std::int16_t(0));
     }
 

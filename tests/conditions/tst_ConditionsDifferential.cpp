@@ -1,4 +1,4 @@
-#include "MemorySalesTable.h"
+#include "FakeSalesTable.h"
 
 #include "conditions/ContactsMeetingConditions.h"
 
@@ -29,7 +29,7 @@ private slots:
             RandomLookup lookup = lookups.next();
             const Ids expected = ReferenceLookup(lookup.sales).contacts(lookup.conditions);
 
-            MemorySalesTable table(lookup.sales);
+            FakeSalesTable table(lookup.sales);
             const Ids found =
                 conditions::contactsMeetingConditions(lookup.conditions, table).ids();
             if (found != expected) {
@@ -54,7 +54,7 @@ private slots:
         std::mt19937 random(seed);
         for (int run = 0; run < 100; ++run) {
             RandomLookup lookup = lookups.next();
-            MemorySalesTable table(lookup.sales);
+            FakeSalesTable table(lookup.sales);
             std::vector<std::vector<std::size_t>> orders(MostScans + 1);
             for (int scan = 2; scan <= MostScans; ++scan) {
                 orders[scan].resize(lookup.sales.size());

@@ -13,9 +13,9 @@ namespace {
 using Texts = Ids;
 
 // Sales records with these stages, in this order (an empty text: a record without a stage).
-cmhost::DatabaseContent withStages(const QStringList& stages)
+host::DatabaseContent withStages(const QStringList& stages)
 {
-    cmhost::DatabaseContent content = contentWith({P});
+    host::DatabaseContent content = contentWith({P});
     int number = 0;
     for (const auto& stage : stages) {
         const QString id = QStringLiteral("SALE%1").arg(++number, 8, 10, QChar('0'));
@@ -51,7 +51,7 @@ private slots:
     {
         QFETCH(int, scope);
         QFETCH(Texts, expected);
-        cmhost::DatabaseContent content = contentWith({P});
+        host::DatabaseContent content = contentWith({P});
         content.products = {"Widget", "Gadget"};
         content.types = {"New"};
         TestHost host(content);
@@ -68,7 +68,7 @@ private slots:
     // More items than a 16-bit count holds: every one is read.
     void dropDownListBeyondSixteenBits()
     {
-        cmhost::DatabaseContent content = contentWith({P});
+        host::DatabaseContent content = contentWith({P});
         constexpr int Count = 40000;
         for (int i = 0; i < Count; ++i)
             content.products.push_back("Product " + std::to_string(i));

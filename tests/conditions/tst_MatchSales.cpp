@@ -1,5 +1,5 @@
 #include "ConditionFixtures.h"
-#include "MemorySalesTable.h"
+#include "FakeSalesTable.h"
 
 #include "conditions/MatchSales.h"
 #include "conditions/NumericBound.h"
@@ -21,7 +21,7 @@ namespace f = host::field;
 
 namespace {
 
-using Sales = std::vector<cmhost::SaleRecord>;
+using Sales = std::vector<host::SaleRecord>;
 
 // List values chosen so that a search in the joined items would find more than whole items do.
 Sales listSales()
@@ -173,7 +173,7 @@ private slots:
         QFETCH(qint16, collected);
         QFETCH(Ids, expected);
 
-        MemorySalesTable table(sales);
+        FakeSalesTable table(sales);
         table.moveToEnd(); // the scan rewinds first
         TableReader reader(table, conditions::unmonitored());
         const IdString result =
@@ -196,7 +196,7 @@ private slots:
     {
         QFETCH(QString, operatorName);
         QFETCH(Ids, values);
-        MemorySalesTable table;
+        FakeSalesTable table;
         TableReader reader(table, conditions::unmonitored());
         QVERIFY(
             MatchSales(reader, f::Product, operatorName.toStdString(), values, f::SaleId).empty());
@@ -213,7 +213,7 @@ private slots:
     void anUnknownOperatorRewindsAndMatchesNothing()
     {
         QFETCH(QString, operatorName);
-        MemorySalesTable table(listSales());
+        FakeSalesTable table(listSales());
         table.moveToEnd();
         TableReader reader(table, conditions::unmonitored());
         QVERIFY(MatchSales(reader, f::Product, operatorName.toStdString(), "Widget", f::SaleId)
@@ -276,7 +276,7 @@ private slots:
         QFETCH(QString, valueText);
         QFETCH(bool, matches);
 
-        MemorySalesTable table({{{f::SaleId, Value::fromText(saleId(1))},
+        FakeSalesTable table({{{f::SaleId, Value::fromText(saleId(1))},
                                  {f::SaleContactId, Value::fromText(P)},
                                  {field, value}}});
         TableReader reader(table, conditions::unmonitored());
@@ -307,7 +307,7 @@ private slots:
     {
         QFETCH(QString, operatorName);
         QFETCH(QString, valueText);
-        MemorySalesTable table(amountSales());
+        FakeSalesTable table(amountSales());
         TableReader reader(table, conditions::unmonitored());
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
                                  MatchSales(reader, f::Amount, operatorName.toStdString(),

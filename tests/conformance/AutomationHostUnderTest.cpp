@@ -72,7 +72,7 @@ std::wstring joinIds(const Ids& ids)
 
 class AutomationHostUnderTest : public HostUnderTest {
 public:
-    explicit AutomationHostUnderTest(const cmhost::DatabaseContent& content)
+    explicit AutomationHostUnderTest(const host::DatabaseContent& content)
         : m_control(createControl())
     {
         if (!m_control)
@@ -123,7 +123,7 @@ public:
     }
 
 private:
-    void serve(const cmhost::DatabaseContent& content)
+    void serve(const host::DatabaseContent& content)
     {
         m_control.mustCall(L"NewContent");
         for (const auto& contact : content.contacts) {
@@ -154,7 +154,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<HostUnderTest> startHost(const cmhost::DatabaseContent& content)
+std::unique_ptr<HostUnderTest> startHost(const host::DatabaseContent& content)
 {
     return std::make_unique<AutomationHostUnderTest>(content);
 }

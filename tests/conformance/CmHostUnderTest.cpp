@@ -6,7 +6,7 @@ namespace {
 
 class CmHostUnderTest : public HostUnderTest {
 public:
-    explicit CmHostUnderTest(const cmhost::DatabaseContent& content)
+    explicit CmHostUnderTest(const host::DatabaseContent& content)
         : m_host(content)
     {
     }
@@ -32,7 +32,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<HostUnderTest> startHost(const cmhost::DatabaseContent& content)
+std::unique_ptr<HostUnderTest> startHost(const host::DatabaseContent& content)
 {
     return std::make_unique<CmHostUnderTest>(content);
 }

@@ -4,7 +4,7 @@
 
 #include "host/Fields.h"
 
-HostUnderTest& HostConformance::start(const cmhost::DatabaseContent& content)
+HostUnderTest& HostConformance::start(const host::DatabaseContent& content)
 {
     m_host = startHost(content);
     return *m_host;

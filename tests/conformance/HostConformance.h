@@ -22,7 +22,7 @@ enum class TableKind { Sales, Contacts, Products, Types, Competitors };
 // for the files the host writes.
 class HostConformance : public testing::Test {
 protected:
-    HostUnderTest& start(const cmhost::DatabaseContent& content = sample::content());
+    HostUnderTest& start(const host::DatabaseContent& content = sample::content());
     HostUnderTest& host() { return *m_host; }
 
     // The program's objects, as it makes them.

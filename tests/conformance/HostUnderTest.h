@@ -2,8 +2,8 @@
 
 #include "SampleContent.h"
 
+#include "host/DatabaseContent.h"
 #include "host/HostConnector.h"
-#include "host/cmhost/DatabaseContent.h"
 
 #include <memory>
 #include <optional>
@@ -54,4 +54,4 @@ public:
 
 // A host running `content`. Each conformance executable links the one definition of the host it
 // tests.
-std::unique_ptr<HostUnderTest> startHost(const cmhost::DatabaseContent& content);
+std::unique_ptr<HostUnderTest> startHost(const host::DatabaseContent& content);

@@ -68,7 +68,7 @@ TEST_F(HostConformance, AnotherScopeStartsAtItsFirstItem)
 // A count that needs more than 16 bits is given whole.
 TEST_F(HostConformance, ALongListIsCountedWhole)
 {
-    cmhost::DatabaseContent content;
+    host::DatabaseContent content;
     for (int i = 0; i < 40000; ++i)
         content.competitors.push_back("Rival " + std::to_string(i));
     start(content);

@@ -7,7 +7,7 @@ namespace {
 
 class MemoryHostUnderTest : public HostUnderTest {
 public:
-    explicit MemoryHostUnderTest(const cmhost::DatabaseContent& content)
+    explicit MemoryHostUnderTest(const host::DatabaseContent& content)
         : m_host(std::make_shared<memoryhost::MemoryHost>(content))
     {
     }
@@ -36,7 +36,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<HostUnderTest> startHost(const cmhost::DatabaseContent& content)
+std::unique_ptr<HostUnderTest> startHost(const host::DatabaseContent& content)
 {
     return std::make_unique<MemoryHostUnderTest>(content);
 }

@@ -15,9 +15,9 @@ using namespace sample;
 
 const QDateTime Form2Fixture::DefaultNow(QDate(2024, 2, 10), QTime(14, 5, 9));
 
-cmhost::DatabaseContent editorContent()
+host::DatabaseContent editorContent()
 {
-    cmhost::DatabaseContent content = contentWith({P, Q, R, S});
+    host::DatabaseContent content = contentWith({P, Q, R, S});
     content.products = {"Widget", "Gadget", "gizmo"};
     content.types = {"New", "Renewal"};
     content.competitors = {"Rival Co"};
@@ -63,7 +63,7 @@ void Form2Fixture::cleanup()
     m_host.reset();
 }
 
-void Form2Fixture::attach(const cmhost::DatabaseContent& content)
+void Form2Fixture::attach(const host::DatabaseContent& content)
 {
     m_host.emplace(content);
     m_recording = std::make_shared<host::RecordingHost>(m_host->connector());

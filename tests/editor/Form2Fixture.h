@@ -4,8 +4,8 @@
 #include "TestHost.h"
 
 #include "editor/Form2.h"
+#include "host/DatabaseContent.h"
 #include "host/RecordingHost.h"
-#include "host/cmhost/DatabaseContent.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -16,7 +16,7 @@
 
 // Products Widget, Gadget and gizmo; types New and Renewal; competitor Rival Co; contacts P, Q,
 // R and S with sales records of the stages Prospect, Proposal, Prospect, none, "Closed/Won".
-cmhost::DatabaseContent editorContent();
+host::DatabaseContent editorContent();
 
 // The texts below a panel's list.
 namespace explanation {
@@ -43,7 +43,7 @@ public:
     void cleanup();
 
     // A running host with `content` and the database attached (objDB and objListTable).
-    void attach(const cmhost::DatabaseContent& content = editorContent());
+    void attach(const host::DatabaseContent& content = editorContent());
 
     // A new editor, loaded and (unless `shown` is false) shown as Conditions... shows it,
     // without its modal loop. An editor still open is closed first.

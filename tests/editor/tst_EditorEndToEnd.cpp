@@ -33,7 +33,7 @@ class TestEditorEndToEnd : public QObject {
 
     // The host running with `content` and `currentLookup` (all contacts when empty); the program
     // started as a user starts it.
-    void start(const cmhost::DatabaseContent& content, const Ids& currentLookup = {})
+    void start(const host::DatabaseContent& content, const Ids& currentLookup = {})
     {
         m_host.emplace(content);
         if (!currentLookup.empty())

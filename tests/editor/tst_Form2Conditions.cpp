@@ -262,7 +262,7 @@ private slots:
     // Items with the separators of a list kept as one text come back exactly.
     void itemsWithSeparators()
     {
-        cmhost::DatabaseContent content = editorContent();
+        host::DatabaseContent content = editorContent();
         content.products = {"A~B", "A", "B", "C/D", "c/d"};
         f.attach(content);
         f.open();

@@ -43,7 +43,7 @@ private slots:
 
     void emptyDropDownList()
     {
-        cmhost::DatabaseContent content = editorContent();
+        host::DatabaseContent content = editorContent();
         content.competitors.clear();
         f.attach(content);
         f.open();
@@ -55,7 +55,7 @@ private slots:
     // however often the field is chosen.
     void salesStages()
     {
-        cmhost::DatabaseContent content = editorContent();
+        host::DatabaseContent content = editorContent();
         content.sales.push_back(sale("SALE00000006", Q).stage("Lost"));
         content.sales.push_back(sale("SALE00000007", Q).stage("Prospecting"));
         content.sales.push_back(sale("SALE00000008", R).stage("Won"));

@@ -10,9 +10,13 @@
 #include <QSettings>
 #include <QtTest>
 
+#include <set>
+#include <string>
+#include <utility>
+
 using namespace sample;
 
-cmhost::DatabaseContent fourContacts(bool withSales)
+host::DatabaseContent fourContacts(bool withSales)
 {
     return contentWith({P, Q, R, S}, withSales ? Ids{P, Q, P, R} : Ids{});
 }
@@ -31,6 +35,29 @@ void storeSettings(const QString& cond0, const QString& cond1)
     settings.setValue(QStringLiteral("Settings/Cond1"), cond1);
     settings.sync();
 }
+
+QString cursorState()
+{
+    const QCursor* cursor = QApplication::overrideCursor();
+    if (cursor == nullptr)
+        return QStringLiteral("normal");
+    return cursor->shape() == Qt::WaitCursor ? QStringLiteral("busy") : QStringLiteral("other");
+}
+
+namespace {
+
+// The calls whose cursor a test looks at, as the recording host names them.
+bool cursorMatters(const std::string& object, const std::string& member)
+{
+    static const std::set<std::pair<std::string, std::string>> noted{
+        {"Application", "SaveCurrentLookup"}, {"Application", "Command"},
+        {"Database", "sales"},                {"Database", "Close"},
+        {"ViewCollection", "Create"},         {"ContactView", "CreateLookup"},
+        {"ContactView", "SetActiveTab"}};
+    return noted.count({object, member}) != 0;
+}
+
+} // namespace
 
 host::CallLog withoutSalesScan(const host::CallLog& calls)
 {
@@ -67,8 +94,8 @@ void Form1Fixture::cleanup()
     m_form.reset();
     app::resetHostObjects();
     app::setHostConnector(nullptr);
-    m_probe.reset();
     m_recording.reset();
+    m_cursorAtCalls.clear();
     m_program.reset();
     app::SavedLookupFile::setFolder(QString());
     conditions::resetConditionSet();
@@ -79,7 +106,7 @@ void Form1Fixture::cleanup()
     m_host.reset();
 }
 
-void Form1Fixture::start(const cmhost::DatabaseContent& content,
+void Form1Fixture::start(const host::DatabaseContent& content,
                          const std::optional<Ids>& currentLookup,
                          const std::function<void()>& beforeLoad)
 {
@@ -88,9 +115,13 @@ void Form1Fixture::start(const cmhost::DatabaseContent& content,
     if (currentLookup)
         m_host->setLookup(*currentLookup);
 
-    m_recording = std::make_shared<host::RecordingHost>(m_host->connector());
-    m_probe = std::make_shared<CursorProbe>(m_recording);
-    app::setHostConnector(m_probe);
+    m_recording = std::make_shared<host::RecordingHost>(
+        m_host->connector(), std::make_shared<host::CallLog>(),
+        [this](const std::string& object, const std::string& member) {
+            if (cursorMatters(object, member))
+                m_cursorAtCalls.append(QString::fromStdString(member) + ": " + cursorState());
+        });
+    app::setHostConnector(m_recording);
     auto& objects = app::hostObjects();
     objects.objApp = app::hostConnector().createApplication();
     objects.objApp->OpenFile("");

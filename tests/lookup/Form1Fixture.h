@@ -1,11 +1,10 @@
 #pragma once
 
-#include "CursorProbe.h"
 #include "ProgramRecorder.h"
 #include "TestHost.h"
 
+#include "host/DatabaseContent.h"
 #include "host/RecordingHost.h"
-#include "host/cmhost/DatabaseContent.h"
 #include "host/cmhost/SessionState.h"
 #include "lookup/Form1.h"
 #include "ui/MessageBoxes.h"
@@ -21,10 +20,14 @@
 
 // Contacts P, Q, R and S (see SampleContent.h) in this table order; sales records of P, Q, P and
 // R (S has none) unless the table is to be empty.
-cmhost::DatabaseContent fourContacts(bool withSales = true);
+host::DatabaseContent fourContacts(bool withSales = true);
 
 QString settingsValue(const QString& key);
 void storeSettings(const QString& cond0, const QString& cond1);
+
+// "busy" while the platform's busy cursor is up, "normal" while no cursor overrides the
+// windows' own, otherwise "other".
+QString cursorState();
 
 // The calls of a run without the lines of the sales-table scan.
 host::CallLog withoutSalesScan(const host::CallLog& calls);
@@ -41,7 +44,7 @@ public:
     // A running host with the database open and `currentLookup` as its lookup (all contacts when
     // nothing is given); the program attached to it as the start-up does, keeping its saved
     // lookup in the host's folder; the dialog loaded. `beforeLoad` runs just before the load.
-    void start(const cmhost::DatabaseContent& content, const std::optional<Ids>& currentLookup,
+    void start(const host::DatabaseContent& content, const std::optional<Ids>& currentLookup,
                const std::function<void()>& beforeLoad = {});
 
     lookup::Form1& form() const { return *m_form; }
@@ -67,8 +70,10 @@ public:
     QString savedLookupPath() const;
     host::CallLog calls() const { return m_recording->calls(); }
     void clearCalls() { m_recording->clear(); }
-    // The cursor at the host calls that CursorProbe notes, from the load on.
-    const QStringList& cursorAtCalls() const { return m_probe->cursorAtCalls(); }
+    // The cursor at the host calls that a run's progress depends on, from the load on: the lookup's
+    // save, the sales table, the calls that show the view and the database's close. Each is
+    // "Member: state", for example "CreateLookup: busy", in the order of the calls.
+    const QStringList& cursorAtCalls() const { return m_cursorAtCalls; }
     const QList<ui::MessageBoxRequest>& boxes() const { return m_program->boxes(); }
     const QList<bool>& formVisibleAtBox() const { return m_formVisibleAtBox; }
     // cursorState() at each box.
@@ -84,7 +89,7 @@ private:
     std::optional<ProgramRecorder> m_program;
     std::unique_ptr<lookup::Form1> m_form;
     std::shared_ptr<host::RecordingHost> m_recording;
-    std::shared_ptr<CursorProbe> m_probe;
+    QStringList m_cursorAtCalls;
     QList<bool> m_formVisibleAtBox;
     QStringList m_cursorAtBox;
     bool m_editorStoresCondition = false;

@@ -25,9 +25,9 @@ namespace {
 //   S3    R       Widget Pro  (none)   (none)      10          1500000000  2023-12-31
 //   S4    Q       Gadget      New      Lost        20          (none)      2024-03-15
 //   S5    S       Widget      Renewal  Prospect    (none)      5           (none)
-cmhost::DatabaseContent salesOfFourContacts()
+host::DatabaseContent salesOfFourContacts()
 {
-    cmhost::DatabaseContent content = contentWith({P, Q, R, S});
+    host::DatabaseContent content = contentWith({P, Q, R, S});
     content.sales = {
         sale("S00000000001", Q).product("Widget").type("New").stage("Prospect").probability(50)
             .amount(1200.5).close(2024, 2, 29, 23, 30),

@@ -1,7 +1,6 @@
 #include "SplashWatchingConnector.h"
 
-#include "startup/Splash.h"
-#include "startup/frmSplash.h"
+#include "SplashOnScreen.h"
 
 SplashWatchingConnector::SplashWatchingConnector(std::shared_ptr<host::HostConnector> inner)
     : m_inner(std::move(inner))
@@ -25,6 +24,6 @@ void SplashWatchingConnector::noteFirstCall()
     if (m_called)
         return;
     m_called = true;
-    const startup::frmSplash* splash = startup::currentSplash();
-    m_splashPaintedFirst = startup::splashShown() && splash != nullptr && splash->painted();
+    const startup::frmSplash* splash = currentSplash();
+    m_splashPaintedFirst = splashShown() && splash->painted();
 }

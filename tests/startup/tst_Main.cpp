@@ -10,6 +10,7 @@
 
 #include "LockHolderProcess.h"
 #include "ProgramRecorder.h"
+#include "SplashOnScreen.h"
 #include "SplashWatchingConnector.h"
 #include "TestHost.h"
 #include "TestMain.h"

@@ -1,6 +1,7 @@
 #include "startup/Splash.h"
 #include "startup/frmSplash.h"
 
+#include "SplashOnScreen.h"
 #include "TestMain.h"
 
 #include <QScreen>

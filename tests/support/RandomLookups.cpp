@@ -19,9 +19,9 @@ const std::vector<std::string> Bounds{"",   "0",  "10",        "0010",
 
 } // namespace
 
-cmhost::DatabaseContent RandomLookup::content() const
+host::DatabaseContent RandomLookup::content() const
 {
-    cmhost::DatabaseContent result;
+    host::DatabaseContent result;
     for (const std::string& id : contacts)
         result.contacts.push_back(sample::contact(id));
     result.sales = sales;

@@ -12,11 +12,11 @@ struct RandomLookup {
     // Every contact the sales may name, each once, in the host's table order.
     Ids contacts;
     // In table order; some records lack a product, an amount or a close date.
-    std::vector<cmhost::SaleRecord> sales;
+    std::vector<host::SaleRecord> sales;
     conditions::ConditionSet conditions;
 
     // The host database holding these contacts and sales.
-    cmhost::DatabaseContent content() const;
+    host::DatabaseContent content() const;
 };
 
 // Lookups drawn from a seed, for comparing a run with ReferenceLookup: the same seed gives the
@@ -26,7 +26,7 @@ struct RandomLookup {
 //
 //     RandomLookups lookups(7);
 //     const RandomLookup lookup = lookups.next();
-//     MemorySalesTable table(lookup.sales);
+//     FakeSalesTable table(lookup.sales);
 //     QCOMPARE(contactsMeetingConditions(lookup.conditions, table).ids(),
 //              ReferenceLookup(lookup.sales).contacts(lookup.conditions));
 class RandomLookups {

@@ -6,7 +6,7 @@ using conditions::ConditionSet;
 
 namespace {
 
-std::string productOf(const cmhost::SaleRecord& sale)
+std::string productOf(const host::SaleRecord& sale)
 {
     return sale.product.value_or("");
 }
@@ -49,7 +49,7 @@ bool ReferenceLookup::contactHasEvery(const std::string& contact,
 }
 
 bool ReferenceLookup::meetsCondition(const ConditionSet& c, std::size_t slot,
-                                     const cmhost::SaleRecord& sale) const
+                                     const host::SaleRecord& sale) const
 {
     const std::string& field = c.strCondField[slot];
     if (field == "Products") {

@@ -14,14 +14,14 @@
 // draws ("Products", "Amounts", "Forecasted Close Dates").
 class ReferenceLookup {
 public:
-    explicit ReferenceLookup(const std::vector<cmhost::SaleRecord>& sales) : m_sales(sales) {}
+    explicit ReferenceLookup(const std::vector<host::SaleRecord>& sales) : m_sales(sales) {}
 
     Ids contacts(const conditions::ConditionSet& conditions) const;
 
 private:
     bool meetsCondition(const conditions::ConditionSet& conditions, std::size_t slot,
-                        const cmhost::SaleRecord& sale) const;
+                        const host::SaleRecord& sale) const;
     bool contactHasEvery(const std::string& contact, const std::set<std::string>& values) const;
 
-    const std::vector<cmhost::SaleRecord>& m_sales;
+    const std::vector<host::SaleRecord>& m_sales;
 };

@@ -4,12 +4,12 @@
 
 namespace sample {
 
-cmhost::ContactRecord contact(const std::string& id)
+host::ContactRecord contact(const std::string& id)
 {
     return {id, "Contact " + id, ""};
 }
 
-cmhost::ContactRecord contact(const std::string& id, const std::string& name,
+host::ContactRecord contact(const std::string& id, const std::string& name,
                               const std::string& company)
 {
     return {id, name, company};
@@ -31,9 +31,9 @@ Sale sale(const std::string& id, const std::string& contact)
     return Sale(id, contact);
 }
 
-cmhost::DatabaseContent contentWith(const Ids& contactIds, const Ids& salesOf)
+host::DatabaseContent contentWith(const Ids& contactIds, const Ids& salesOf)
 {
-    cmhost::DatabaseContent result;
+    host::DatabaseContent result;
     for (const auto& id : contactIds)
         result.contacts.push_back(contact(id));
     int number = 0;
@@ -45,9 +45,9 @@ cmhost::DatabaseContent contentWith(const Ids& contactIds, const Ids& salesOf)
     return result;
 }
 
-cmhost::DatabaseContent content()
+host::DatabaseContent content()
 {
-    cmhost::DatabaseContent result;
+    host::DatabaseContent result;
     result.contacts = {contact("ZZZZZZ000001", "Zoe", "Acme"), contact("AAAAAA000002", "Al"),
                        contact("MMMMMM000003", "Mo", "Mo & Co"),
                        contact("BBBBBB000004", "Bo", "Bo Ltd")};

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "host/DatabaseContent.h"
 #include "host/LocalDateTime.h"
-#include "host/cmhost/DatabaseContent.h"
 
 #include <string>
 #include <vector>
@@ -14,7 +14,7 @@ using Ids = std::vector<std::string>;
 // and nothing else:
 //
 //     using namespace sample;
-//     cmhost::DatabaseContent content;
+//     host::DatabaseContent content;
 //     content.contacts = {contact(P), contact(Q, "Bob Stone", "Acme")};
 //     content.sales = {sale("S00000000001", Q).product("Widget").close(2025, 3, 14)};
 //
@@ -28,8 +28,8 @@ inline const std::string R = "RRRRRR000003";
 inline const std::string S = "SSSSSS000004";
 
 // A contact named "Contact <id>" without a company.
-cmhost::ContactRecord contact(const std::string& id);
-cmhost::ContactRecord contact(const std::string& id, const std::string& name,
+host::ContactRecord contact(const std::string& id);
+host::ContactRecord contact(const std::string& id, const std::string& name,
                               const std::string& company = "");
 
 // A sales/opportunity record: sale(id, contact) has every other field without a value; each
@@ -49,7 +49,7 @@ public:
     Sale& close(int year, unsigned month, unsigned day, int hour = 0, int minute = 0,
                 int second = 0);
 
-    operator cmhost::SaleRecord() const { return m_record; }
+    operator host::SaleRecord() const { return m_record; }
 
 private:
     template <typename Field, typename Value>
@@ -59,14 +59,14 @@ private:
         return *this;
     }
 
-    cmhost::SaleRecord m_record;
+    host::SaleRecord m_record;
 };
 
 Sale sale(const std::string& id, const std::string& contact);
 
 // Contacts `contactIds` in this order, and one sale for each of `salesOf` in turn, with the IDs
 // SALE00000001, SALE00000002, ... and no other field.
-cmhost::DatabaseContent contentWith(const Ids& contactIds, const Ids& salesOf = {});
+host::DatabaseContent contentWith(const Ids& contactIds, const Ids& salesOf = {});
 
 // A small database whose table order differs from the order of its IDs, so that a reader that
 // sorts by ID instead of following the table shows up:
@@ -78,7 +78,7 @@ cmhost::DatabaseContent contentWith(const Ids& contactIds, const Ids& salesOf = 
 //             S00000000001 Mo    Widget New   (empty)  Lost     100 2.5 0  1999-12-31 23:59:59
 //   lists     products Widget, Gadget, Gizmo; types New, Renewal; competitors empty
 //   properties seed 7, contacts 4
-cmhost::DatabaseContent content();
+host::DatabaseContent content();
 // The contact IDs of content(), in table order.
 Ids contactIds();
 

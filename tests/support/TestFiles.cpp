@@ -46,7 +46,7 @@ void runSql(const fs::path& file, const char* sql)
     QVERIFY2(ok, sql);
 }
 
-fs::path makeDatabase(const fs::path& file, const cmhost::DatabaseContent& content)
+fs::path makeDatabase(const fs::path& file, const host::DatabaseContent& content)
 {
     cmhost::DatabaseFile::create(file, content);
     return file;

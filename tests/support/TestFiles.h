@@ -20,4 +20,4 @@ std::vector<std::string> fileNames(const std::filesystem::path& folder);
 void runSql(const std::filesystem::path& file, const char* sql);
 // Creates the host database `file` holding `content` and gives its path.
 std::filesystem::path makeDatabase(const std::filesystem::path& file,
-                                   const cmhost::DatabaseContent& content = sample::content());
+                                   const host::DatabaseContent& content = sample::content());

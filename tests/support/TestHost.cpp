@@ -4,7 +4,7 @@
 
 namespace fs = std::filesystem;
 
-TestHost::TestHost(const cmhost::DatabaseContent& content)
+TestHost::TestHost(const host::DatabaseContent& content)
 {
     session().open(makeDatabase(databaseFile(), content));
 }

@@ -25,7 +25,7 @@
 //     QVERIFY(host.state().views.empty());
 class TestHost {
 public:
-    explicit TestHost(const cmhost::DatabaseContent& content = sample::content());
+    explicit TestHost(const host::DatabaseContent& content = sample::content());
 
     // Places.
     const std::filesystem::path& folder() const { return m_folder.path(); }

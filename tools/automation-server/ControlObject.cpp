@@ -4,9 +4,9 @@
 #include "SampleData.h"
 #include "ServerLifetime.h"
 
+#include "host/ContactId.h"
 #include "host/Fault.h"
 #include "host/automation/VariantConversion.h"
-#include "host/memory/HostDatabase.h"
 
 #include <windows.h>
 
@@ -67,7 +67,7 @@ const auto& item(const Items& items, InvokeArguments& arguments, unsigned positi
     return items[std::size_t(index)];
 }
 
-std::vector<std::string>& list(cmhost::DatabaseContent& content, InvokeArguments& arguments)
+std::vector<std::string>& list(host::DatabaseContent& content, InvokeArguments& arguments)
 {
     switch (arguments.int16(0)) {
     case 1: return content.products;
@@ -86,7 +86,7 @@ std::uint64_t count(InvokeArguments& arguments, unsigned position)
 }
 
 std::vector<Member> contentMembers(ServedHost& served,
-                                   const std::shared_ptr<cmhost::DatabaseContent>& content)
+                                   const std::shared_ptr<host::DatabaseContent>& content)
 {
     return {
         {L"NewContent", 0, [content](InvokeArguments&, Variant&) { *content = {}; }},
@@ -97,7 +97,7 @@ std::vector<Member> contentMembers(ServedHost& served,
          }},
         {L"AddSale", 10,
          [content](InvokeArguments& arguments, Variant&) {
-             cmhost::SaleRecord sale;
+             host::SaleRecord sale;
              sale.id = arguments.text(0);
              sale.contact = arguments.text(1);
              sale.product = optionalText(arguments, 2);
@@ -129,13 +129,13 @@ std::vector<Member> contentMembers(ServedHost& served,
          [&served, content](InvokeArguments&, Variant&) { served.serve(*content); }},
         {L"ServeDemo", 3,
          [&served](InvokeArguments& arguments, Variant&) {
-             cmhost::sample::SampleParameters parameters;
+             sampledata::SampleParameters parameters;
              parameters.contacts = count(arguments, 0);
              parameters.sales = count(arguments, 1);
              parameters.seed = count(arguments, 2);
              if (parameters.contacts == 0)
                  throw ArgumentError{DISP_E_OVERFLOW, 0};
-             served.serve(cmhost::sample::SampleData::generate(parameters));
+             served.serve(sampledata::SampleData::generate(parameters));
          }},
     };
 }
@@ -157,7 +157,7 @@ std::vector<Member> stateMembers(ServedHost& served)
          }},
         {L"SetCurrentLookup", 1,
          [&served](InvokeArguments& arguments, Variant&) {
-             served.host().setLookup(memoryhost::splitContactIds(arguments.text(0)));
+             served.host().setLookup(host::ContactId::split(arguments.text(0)));
          }},
         {L"SetCurrentLookupAll", 0,
          [&served](InvokeArguments&, Variant&) { served.host().setLookupAll(); }},
@@ -228,7 +228,7 @@ std::vector<Member> serverMembers(ServedHost& served)
 
 IDispatch* controlObject(ServedHost& served)
 {
-    auto content = std::make_shared<cmhost::DatabaseContent>();
+    auto content = std::make_shared<host::DatabaseContent>();
     std::vector<Member> members = contentMembers(served, content);
     for (auto* more : {&stateMembers, &serverMembers})
         for (Member& member : more(served))

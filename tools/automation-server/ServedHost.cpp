@@ -12,7 +12,7 @@ ServedHost::ServedHost()
     serve({});
 }
 
-void ServedHost::serve(cmhost::DatabaseContent content)
+void ServedHost::serve(host::DatabaseContent content)
 {
     m_host = std::make_shared<memoryhost::MemoryHost>(std::move(content));
     m_connector = std::make_shared<host::RecordingHost>(

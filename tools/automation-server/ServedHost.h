@@ -1,8 +1,8 @@
 #pragma once
 
+#include "host/DatabaseContent.h"
 #include "host/HostConnector.h"
 #include "host/RecordingHost.h"
-#include "host/cmhost/DatabaseContent.h"
 #include "host/memory/MemoryHost.h"
 
 #include <memory>
@@ -24,7 +24,7 @@ public:
     // A new host on `content`, with its database open, its current lookup all contacts, no views
     // and no commands; the call record is cleared and no call is made to fail. Objects handed out
     // before keep talking to the host they were made by.
-    void serve(cmhost::DatabaseContent content);
+    void serve(host::DatabaseContent content);
 
     host::HostConnector& connector() { return *m_connector; }
     memoryhost::MemoryHost& host() { return *m_host; }

@@ -221,7 +221,7 @@ private:
                 continue;
             }
             unknownFields(item, place, {"id", "name", "company"});
-            ContactRecord contact;
+            host::ContactRecord contact;
             const auto contactId = id(item, "id", place);
             if (contactId && !m_contactIds.insert(*contactId).second)
                 problem(member(place, "id"), "duplicate ID " + asJson(*contactId));
@@ -250,7 +250,7 @@ private:
             unknownFields(item, place,
                           {"id", "contact", "product", "type", "competitor", "stage",
                            "probability", "units", "amount", "close"});
-            SaleRecord sale;
+            host::SaleRecord sale;
             const auto saleId = id(item, "id", place);
             if (saleId && !saleIds.insert(*saleId).second)
                 problem(member(place, "id"), "duplicate ID " + asJson(*saleId));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/cmhost/DatabaseContent.h"
+#include "host/DatabaseContent.h"
 
 #include <string>
 #include <string_view>
@@ -10,7 +10,7 @@ namespace cmhost::cli {
 
 // What reading a data file gave: its content when `problems` is empty.
 struct ImportResult {
-    DatabaseContent content;
+    host::DatabaseContent content;
     // Every problem found, each "place: what is wrong", in the order of the file, for example
     // `sales[3].close: not a date: "2024-02-30"`.
     std::vector<std::string> problems;

@@ -52,7 +52,7 @@ DemoDatabase::Outcome DemoDatabase::ensure(const fs::path& sessionFolder,
     if (exists && holdsSample(file, parameters))
         return {file, false};
 
-    const DatabaseContent content = SampleData::generate(parameters);
+    const host::DatabaseContent content = SampleData::generate(parameters);
     if (!exists) {
         DatabaseFile::create(file, content);
         return {file, true};

@@ -8,8 +8,8 @@ namespace cmhost::cli {
 
 // The sample generator is shared with the test automation server; the command line uses it as its
 // own.
-using sample::SampleData;
-using sample::SampleParameters;
+using sampledata::SampleData;
+using sampledata::SampleParameters;
 
 // The sample database `cmhost demo` opens: "demo.sqlite" in the host's session folder.
 class DemoDatabase {

@@ -93,7 +93,8 @@ class ListedDetails {
 public:
     virtual ~ListedDetails() = default;
     // The contacts among `ids`, in that order; unknown IDs are left out.
-    virtual std::vector<ContactRecord> contacts(const std::vector<std::string>& ids) const = 0;
+    virtual std::vector<host::ContactRecord> contacts(
+        const std::vector<std::string>& ids) const = 0;
     // For each of `ids`: its first `limit` sales in the sales table's order and how many it has.
     virtual std::vector<ContactSales> salesOf(const std::vector<std::string>& ids,
                                               std::size_t limit) const = 0;
@@ -102,17 +103,17 @@ public:
 // Details from a database's content that is already in memory.
 class ContentDetails : public ListedDetails {
 public:
-    explicit ContentDetails(const DatabaseContent& content)
+    explicit ContentDetails(const host::DatabaseContent& content)
         : m_content(content)
     {
     }
 
-    std::vector<ContactRecord> contacts(const std::vector<std::string>& ids) const override
+    std::vector<host::ContactRecord> contacts(const std::vector<std::string>& ids) const override
     {
-        std::unordered_map<std::string_view, const ContactRecord*> byId;
+        std::unordered_map<std::string_view, const host::ContactRecord*> byId;
         for (const auto& contact : m_content.contacts)
             byId.emplace(contact.id, &contact);
-        std::vector<ContactRecord> found;
+        std::vector<host::ContactRecord> found;
         for (const auto& id : ids) {
             if (const auto contact = byId.find(id); contact != byId.end())
                 found.push_back(*contact->second);
@@ -138,7 +139,7 @@ public:
     }
 
 private:
-    const DatabaseContent& m_content;
+    const host::DatabaseContent& m_content;
 };
 
 // Details read from a database file: only the listed contacts and their first sales.
@@ -149,7 +150,7 @@ public:
     {
     }
 
-    std::vector<ContactRecord> contacts(const std::vector<std::string>& ids) const override
+    std::vector<host::ContactRecord> contacts(const std::vector<std::string>& ids) const override
     {
         return DatabaseFile::readContacts(m_file, ids);
     }
@@ -235,10 +236,10 @@ private:
                   << "\n";
     }
 
-    std::unordered_map<std::string, ContactRecord> contactsById(
+    std::unordered_map<std::string, host::ContactRecord> contactsById(
         const std::vector<std::string>& ids) const
     {
-        std::unordered_map<std::string, ContactRecord> result;
+        std::unordered_map<std::string, host::ContactRecord> result;
         if (!m_details)
             return result;
         for (auto& contact : m_details->contacts(ids))
@@ -247,7 +248,7 @@ private:
     }
 
     void writeContact(const std::string& id,
-                      const std::unordered_map<std::string, ContactRecord>& contacts)
+                      const std::unordered_map<std::string, host::ContactRecord>& contacts)
     {
         const auto found = contacts.find(id);
         m_out << "  " << host::printable(id) << "  ";
@@ -269,7 +270,7 @@ private:
             return;
         }
         std::vector<std::vector<std::string>> rows{{"Product", "Stage", "Amount", "Close date"}};
-        for (const SaleRecord& sale : sales.first)
+        for (const host::SaleRecord& sale : sales.first)
             rows.push_back({orDash(sale.product), orDash(sale.stage), amountText(sale.amount),
                             dateText(sale.close)});
         writeTable(rows);
@@ -340,7 +341,7 @@ std::string StateReport::text(const SessionState& state, ReportLimits limits)
     return TextWriter(&details, limits).write(state);
 }
 
-std::string StateReport::text(const SessionState& state, const DatabaseContent* database,
+std::string StateReport::text(const SessionState& state, const host::DatabaseContent* database,
                               ReportLimits limits)
 {
     if (!database)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/cmhost/DatabaseContent.h"
+#include "host/DatabaseContent.h"
 #include "host/cmhost/SessionState.h"
 
 #include <cstddef>
@@ -31,7 +31,7 @@ public:
 
     // The same, with the open database's content already in memory; `database` is only looked at
     // when needsDatabase() says so and may be null otherwise.
-    static std::string text(const SessionState& state, const DatabaseContent* database,
+    static std::string text(const SessionState& state, const host::DatabaseContent* database,
                             ReportLimits limits = {});
 
     // True when text() lists contacts, whose names come from the open database.

@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string_view>
 
-namespace cmhost::sample {
+namespace sampledata {
 
 namespace {
 
@@ -193,14 +193,14 @@ std::vector<std::string> personNames(SampleRandom& random)
     return names;
 }
 
-std::vector<ContactRecord> makeContacts(SampleRandom& random, std::uint64_t count)
+std::vector<host::ContactRecord> makeContacts(SampleRandom& random, std::uint64_t count)
 {
     const auto companies = companyNames(random, count);
     const auto names = personNames(random);
-    std::vector<ContactRecord> contacts;
+    std::vector<host::ContactRecord> contacts;
     contacts.reserve(count);
     for (std::uint64_t i = 0; i < count; ++i) {
-        ContactRecord contact;
+        host::ContactRecord contact;
         contact.id = recordId('C', i + 1);
         contact.name = names[i % names.size()];
         // A few customers buy for themselves, not for a company.
@@ -255,7 +255,7 @@ double roundToCents(double amount)
     return std::round(amount * 100) / 100;
 }
 
-void fillQuantities(SampleRandom& random, SaleRecord& sale, const Product* product)
+void fillQuantities(SampleRandom& random, host::SaleRecord& sale, const Product* product)
 {
     if (!product) {
         // No product chosen yet: at most a rough estimate of the deal.
@@ -272,9 +272,9 @@ void fillQuantities(SampleRandom& random, SaleRecord& sale, const Product* produ
     sale.amount = roundToCents(units * product->unitPrice * (100 - discount) / 100);
 }
 
-SaleRecord makeSale(SampleRandom& random, std::uint64_t number, const std::string& contact)
+host::SaleRecord makeSale(SampleRandom& random, std::uint64_t number, const std::string& contact)
 {
-    SaleRecord sale;
+    host::SaleRecord sale;
     sale.id = recordId('S', number);
     sale.contact = contact;
     const Product& candidate = pickWeighted(random, Products);
@@ -307,13 +307,13 @@ std::vector<std::string> texts(const Names& names)
 
 } // namespace
 
-DatabaseContent SampleData::generate(const SampleParameters& parameters)
+host::DatabaseContent SampleData::generate(const SampleParameters& parameters)
 {
     if (parameters.contacts == 0 || parameters.contacts > MaximumRecords
         || parameters.sales > MaximumRecords)
         throw std::invalid_argument("sample sizes out of range");
 
-    DatabaseContent content;
+    host::DatabaseContent content;
     SampleRandom contactRandom = stream(parameters.seed, 1);
     content.contacts = makeContacts(contactRandom, parameters.contacts);
 
@@ -354,4 +354,4 @@ bool SampleData::builtWith(const std::map<std::string, std::string>& properties,
     return true;
 }
 
-} // namespace cmhost::sample
+} // namespace sampledata

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/cmhost/DatabaseContent.h"
+#include "host/DatabaseContent.h"
 
 #include <cstdint>
 #include <map>
@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace cmhost::sample {
+namespace sampledata {
 
 // How big the sample database is, and the seed that decides everything else.
 struct SampleParameters {
@@ -27,7 +27,7 @@ public:
     static constexpr std::uint64_t MaximumRecords = 99'999'999'999;
 
     // `parameters.contacts` must be at least 1 and no count above MaximumRecords.
-    static DatabaseContent generate(const SampleParameters& parameters);
+    static host::DatabaseContent generate(const SampleParameters& parameters);
 
     // The properties that generate() stores, so that a later run can tell whether an existing
     // sample database was built with the same parameters.
@@ -37,4 +37,4 @@ public:
                           const SampleParameters& parameters);
 };
 
-} // namespace cmhost::sample
+} // namespace sampledata

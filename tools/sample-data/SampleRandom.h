@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <iterator>
 
-namespace cmhost::sample {
+namespace sampledata {
 
 // A small pseudo-random generator (splitmix64) whose output depends on the seed alone, so that a
 // sample database is the same with every compiler and standard library. The standard
@@ -44,4 +44,4 @@ private:
     std::uint64_t m_state;
 };
 
-} // namespace cmhost::sample
+} // namespace sampledata

@@ -33,7 +33,7 @@ bool CmApplication::IsDBOpen()
 
 void CmApplication::SaveCurrentLookup(const std::string& path)
 {
-    const Lookup lookup = m_session.currentLookup();
+    const host::Lookup lookup = m_session.currentLookup();
     LookupFile::write(host::pathFromUtf8(path), lookup);
 }
 

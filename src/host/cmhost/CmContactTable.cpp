@@ -53,7 +53,7 @@ host::Value CmContactTable::Data(std::int16_t field)
 void CmContactTable::LoadLookUpQuery(std::string path)
 {
     m_attachment->requireAttached();
-    const Lookup lookup = LookupFile::read(host::pathFromUtf8(path));
+    const host::Lookup lookup = LookupFile::read(host::pathFromUtf8(path));
     if (lookup.all) {
         m_lookupPositions.clear();
         m_cursor.setFilter({});

@@ -1,6 +1,6 @@
 #include "host/cmhost/CmContactView.h"
 
-#include "host/cmhost/ContactIds.h"
+#include "host/ContactId.h"
 
 namespace cmhost {
 
@@ -11,7 +11,7 @@ CmContactView::CmContactView(Session session, std::int64_t view)
 
 void CmContactView::CreateLookup(std::string& ids)
 {
-    m_session.setViewContacts(m_view, ContactIds::split(ids));
+    m_session.setViewContacts(m_view, host::ContactId::split(ids));
 }
 
 void CmContactView::SetActiveTab(const std::string& tabName)

@@ -1,5 +1,6 @@
 #include "host/cmhost/ContactIds.h"
 
+#include "host/ContactId.h"
 #include "host/Fault.h"
 #include "host/QuotedText.h"
 #include "host/Utf8Path.h"
@@ -161,31 +162,6 @@ void throwAtFirstUnknownOrRepeated(SqliteConnection& database, const std::vector
 
 } // namespace
 
-bool isWellFormed(std::string_view id)
-{
-    if (id.size() != IdLength)
-        return false;
-    for (const char c : id) {
-        if (c < 0x20 || c > 0x7e)
-            return false;
-    }
-    return true;
-}
-
-std::vector<std::string> split(std::string_view ids)
-{
-    if (ids.size() % IdLength != 0) {
-        throw host::Fault(host::Fault::HostCallFailed,
-                          "Invalid contact ID string: its length " + std::to_string(ids.size()) +
-                              " is not a multiple of 12");
-    }
-    std::vector<std::string> pieces;
-    pieces.reserve(ids.size() / IdLength);
-    for (std::size_t pos = 0; pos < ids.size(); pos += IdLength)
-        pieces.emplace_back(ids.substr(pos, IdLength));
-    return pieces;
-}
-
 void checkKnown(SqliteConnection& database, const std::vector<std::string>& ids)
 {
     tablePositions(database, ids);
@@ -230,7 +206,7 @@ std::size_t count(SqliteConnection& database)
 std::string lines(const std::vector<std::string>& ids)
 {
     std::string text;
-    text.reserve(ids.size() * (IdLength + 1));
+    text.reserve(ids.size() * (host::ContactId::Length + 1));
     for (const auto& id : ids) {
         text += id;
         text += '\n';
@@ -241,7 +217,7 @@ std::string lines(const std::vector<std::string>& ids)
 std::vector<std::string> fromLines(std::string_view text)
 {
     std::vector<std::string> ids;
-    ids.reserve(text.size() / (IdLength + 1));
+    ids.reserve(text.size() / (host::ContactId::Length + 1));
     while (!text.empty()) {
         const auto end = text.find('\n');
         ids.emplace_back(text.substr(0, end));

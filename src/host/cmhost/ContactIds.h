@@ -12,15 +12,6 @@ namespace cmhost {
 // Contact IDs as the host checks them against a database.
 namespace ContactIds {
 
-constexpr std::size_t IdLength = 12;
-
-// 12 printable ASCII characters.
-bool isWellFormed(std::string_view id);
-
-// Cuts a string of concatenated IDs into its 12-character pieces; a length that is not a multiple
-// of 12 is fault 440.
-std::vector<std::string> split(std::string_view ids);
-
 // Fault 440 unless every ID is a contact of `database` and none occurs twice; the fault names the
 // first ID, in the order given, that is unknown or repeats an earlier one.
 void checkKnown(SqliteConnection& database, const std::vector<std::string>& ids);

@@ -27,7 +27,7 @@ std::optional<std::int64_t> closeSeconds(const std::optional<host::LocalDateTime
     return close->time_since_epoch().count();
 }
 
-void insertContacts(SqliteConnection& db, const std::vector<ContactRecord>& contacts)
+void insertContacts(SqliteConnection& db, const std::vector<host::ContactRecord>& contacts)
 {
     auto insert = db.prepare("INSERT INTO contacts (pos, id, name, company) VALUES (?, ?, ?, ?)");
     std::int64_t pos = 0;
@@ -40,7 +40,7 @@ void insertContacts(SqliteConnection& db, const std::vector<ContactRecord>& cont
     }
 }
 
-void insertSales(SqliteConnection& db, const std::vector<SaleRecord>& sales)
+void insertSales(SqliteConnection& db, const std::vector<host::SaleRecord>& sales)
 {
     auto insert = db.prepare(
         "INSERT INTO sales (pos, id, contact, product, type, competitor, stage, probability, "
@@ -62,7 +62,7 @@ void insertSales(SqliteConnection& db, const std::vector<SaleRecord>& sales)
     }
 }
 
-void insertLists(SqliteConnection& db, const DatabaseContent& content)
+void insertLists(SqliteConnection& db, const host::DatabaseContent& content)
 {
     auto insert = db.prepare("INSERT INTO list_items (list, pos, item) VALUES (?, ?, ?)");
     const std::vector<std::string>* lists[] = {&content.products, &content.types,
@@ -78,7 +78,7 @@ void insertLists(SqliteConnection& db, const DatabaseContent& content)
     }
 }
 
-void insertProperties(SqliteConnection& db, const DatabaseContent& content)
+void insertProperties(SqliteConnection& db, const host::DatabaseContent& content)
 {
     auto insert = db.prepare("INSERT INTO properties (key, value) VALUES (?, ?)");
     for (const auto& [key, value] : content.properties) {
@@ -88,7 +88,7 @@ void insertProperties(SqliteConnection& db, const DatabaseContent& content)
     }
 }
 
-void build(const fs::path& buildFile, const fs::path& shownAs, const DatabaseContent& content)
+void build(const fs::path& buildFile, const fs::path& shownAs, const host::DatabaseContent& content)
 {
     SqliteConnection db(buildFile, SqliteConnection::Mode::ReadWrite, shownAs);
     // Nobody else sees the file until it is complete and renamed, and a failure throws it away:
@@ -134,14 +134,14 @@ std::string selectSales(std::string_view rest)
            std::string(rest);
 }
 
-ContactRecord contactFromRow(const SqliteStatement& row)
+host::ContactRecord contactFromRow(const SqliteStatement& row)
 {
     return {std::string(row.text(0)), std::string(row.text(1)), std::string(row.text(2))};
 }
 
-SaleRecord saleFromRow(const SqliteStatement& row)
+host::SaleRecord saleFromRow(const SqliteStatement& row)
 {
-    SaleRecord sale;
+    host::SaleRecord sale;
     sale.id = row.text(0);
     sale.contact = row.text(1);
     sale.product = optionalText(row, 2);
@@ -155,14 +155,14 @@ SaleRecord saleFromRow(const SqliteStatement& row)
     return sale;
 }
 
-void readAllContacts(SqliteConnection& db, std::vector<ContactRecord>& contacts)
+void readAllContacts(SqliteConnection& db, std::vector<host::ContactRecord>& contacts)
 {
     auto select = db.prepare("SELECT id, name, company FROM contacts ORDER BY pos");
     while (select.step())
         contacts.push_back(contactFromRow(select));
 }
 
-void readAllSales(SqliteConnection& db, std::vector<SaleRecord>& sales)
+void readAllSales(SqliteConnection& db, std::vector<host::SaleRecord>& sales)
 {
     auto select = db.prepare(selectSales("ORDER BY pos"));
     while (select.step())
@@ -226,7 +226,7 @@ std::vector<ContactSales> salesInOneScan(SqliteConnection& db,
     return result;
 }
 
-void readLists(SqliteConnection& db, DatabaseContent& content)
+void readLists(SqliteConnection& db, host::DatabaseContent& content)
 {
     auto select = db.prepare("SELECT list, item FROM list_items ORDER BY list, pos");
     std::vector<std::string>* lists[] = {&content.products, &content.types, &content.competitors};
@@ -284,7 +284,7 @@ void publish(const fs::path& built, const fs::path& file)
 
 } // namespace
 
-void create(const fs::path& file, const DatabaseContent& content)
+void create(const fs::path& file, const host::DatabaseContent& content)
 {
     if (fs::exists(fs::symlink_status(file)))
         alreadyExists(file);
@@ -294,12 +294,12 @@ void create(const fs::path& file, const DatabaseContent& content)
     publish(building.path(), file);
 }
 
-DatabaseContent read(const fs::path& file)
+host::DatabaseContent read(const fs::path& file)
 {
     const auto db = DatabaseSchema::openForReading(file);
     // One read transaction: the parts belong together even if someone replaced the file meanwhile.
     SqliteTransaction transaction(*db);
-    DatabaseContent content;
+    host::DatabaseContent content;
     readAllContacts(*db, content.contacts);
     readAllSales(*db, content.sales);
     readLists(*db, content);
@@ -315,12 +315,13 @@ std::map<std::string, std::string> readProperties(const fs::path& file)
     return {properties.begin(), properties.end()};
 }
 
-std::vector<ContactRecord> readContacts(const fs::path& file, const std::vector<std::string>& ids)
+std::vector<host::ContactRecord> readContacts(const fs::path& file,
+                                              const std::vector<std::string>& ids)
 {
     const auto db = DatabaseSchema::openForReading(file);
     SqliteTransaction transaction(*db);
     auto select = db->prepare("SELECT id, name, company FROM contacts WHERE id = ?");
-    std::vector<ContactRecord> contacts;
+    std::vector<host::ContactRecord> contacts;
     for (const auto& id : ids) {
         select.bind(1, std::string_view(id));
         if (select.step())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/cmhost/DatabaseContent.h"
+#include "host/DatabaseContent.h"
 
 #include <filesystem>
 #include <map>
@@ -14,7 +14,7 @@ namespace DatabaseFile {
 
 // The first sales of one contact, in the sales table's order, and how many it has in all.
 struct ContactSales {
-    std::vector<SaleRecord> first;
+    std::vector<host::SaleRecord> first;
     std::size_t total = 0;
 
     friend bool operator==(const ContactSales&, const ContactSales&) = default;
@@ -23,17 +23,17 @@ struct ContactSales {
 // Creates `file` holding `content`. Never overwrites: an existing file is a fault. The database is
 // built in a temporary file beside `file` and renamed at the end, so a failure leaves no file.
 // The content is assumed valid (see the command line's import for the checks).
-void create(const std::filesystem::path& file, const DatabaseContent& content);
+void create(const std::filesystem::path& file, const host::DatabaseContent& content);
 
 // Reads a whole database back (used by the command line's show and by tests).
-DatabaseContent read(const std::filesystem::path& file);
+host::DatabaseContent read(const std::filesystem::path& file);
 
 // Only the properties of a database.
 std::map<std::string, std::string> readProperties(const std::filesystem::path& file);
 
 // The contacts among `ids`, in the order of `ids`; an ID that is no contact of the database is left
 // out. Reads only those contacts.
-std::vector<ContactRecord> readContacts(const std::filesystem::path& file,
+std::vector<host::ContactRecord> readContacts(const std::filesystem::path& file,
                                         const std::vector<std::string>& ids);
 
 // For each of `contactIds` (same order): its first `perContactLimit` sales and its number of sales.

@@ -1,5 +1,6 @@
 #include "host/cmhost/LookupFile.h"
 
+#include "host/ContactId.h"
 #include "host/Fault.h"
 #include "host/Utf8Path.h"
 #include "host/cmhost/ContactIds.h"
@@ -52,7 +53,7 @@ std::size_t parseCount(std::string_view line, const std::filesystem::path& file)
 
 } // namespace
 
-std::string format(const Lookup& lookup)
+std::string format(const host::Lookup& lookup)
 {
     std::string text = std::string(Header) + "\n";
     if (lookup.all)
@@ -61,7 +62,7 @@ std::string format(const Lookup& lookup)
     return text + ContactIds::lines(lookup.contactIds);
 }
 
-Lookup parse(const std::string& text, const std::filesystem::path& file)
+host::Lookup parse(const std::string& text, const std::filesystem::path& file)
 {
     const auto all = lines(text, file);
     if (all.size() < 2 || all[0] != Header)
@@ -69,30 +70,30 @@ Lookup parse(const std::string& text, const std::filesystem::path& file)
     if (all[1] == "all") {
         if (all.size() != 2)
             malformed(file, "lines follow \"all\"");
-        return Lookup::allContacts();
+        return host::Lookup::allContacts();
     }
     const std::size_t count = parseCount(all[1], file);
     if (all.size() - 2 != count)
         malformed(file, "it holds " + std::to_string(all.size() - 2) + " IDs, not " +
                             std::to_string(count));
-    Lookup lookup = Lookup::of({});
+    host::Lookup lookup = host::Lookup::of({});
     lookup.contactIds.reserve(count);
     for (std::size_t i = 2; i < all.size(); ++i) {
-        if (!ContactIds::isWellFormed(all[i]))
+        if (!host::ContactId::isWellFormed(all[i]))
             malformed(file, "line " + std::to_string(i + 1) + " is not a 12-character ID");
         lookup.contactIds.emplace_back(all[i]);
     }
     return lookup;
 }
 
-void write(const std::filesystem::path& file, const Lookup& lookup)
+void write(const std::filesystem::path& file, const host::Lookup& lookup)
 {
     TemporaryFile temporary(file);
     temporary.write(format(lookup));
     temporary.replace(file);
 }
 
-Lookup read(const std::filesystem::path& file)
+host::Lookup read(const std::filesystem::path& file)
 {
     const auto cannotRead = [&file](const std::string& why) {
         throw host::Fault(host::Fault::FileAccess,

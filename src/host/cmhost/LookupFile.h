@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/cmhost/Lookup.h"
+#include "host/Lookup.h"
 
 #include <filesystem>
 
@@ -26,14 +26,14 @@ constexpr const char* Header = "cmhost-lookup 1";
 // Writes atomically: a new file beside `file`, renamed onto it. What stands at `file` (a stale
 // file, a symlink) is replaced, never written through; a folder there, or a folder that cannot be
 // written, is fault 75.
-void write(const std::filesystem::path& file, const Lookup& lookup);
+void write(const std::filesystem::path& file, const host::Lookup& lookup);
 
 // Fault 75 when the file cannot be read, 440 when it is not a lookup file of this format.
-Lookup read(const std::filesystem::path& file);
+host::Lookup read(const std::filesystem::path& file);
 
 // The file's text for `lookup`, and back (fault 440 naming `file` when malformed).
-std::string format(const Lookup& lookup);
-Lookup parse(const std::string& text, const std::filesystem::path& file);
+std::string format(const host::Lookup& lookup);
+host::Lookup parse(const std::string& text, const std::filesystem::path& file);
 
 } // namespace LookupFile
 

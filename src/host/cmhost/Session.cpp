@@ -412,15 +412,16 @@ std::optional<fs::path> Session::openDatabase() const
     return readHost(*db).openDatabase;
 }
 
-Lookup Session::currentLookup() const
+host::Lookup Session::currentLookup() const
 {
     auto db = connect(m_folder, false);
     if (!db)
         hostCallFailed("The host is not running");
     SqliteTransaction transaction(*db);
-    const HostRow host = readHost(*db);
-    requireOpenDatabase(host);
-    Lookup lookup = host.lookupAll ? Lookup::allContacts() : Lookup::of(storedLookup(*db));
+    const HostRow row = readHost(*db);
+    requireOpenDatabase(row);
+    host::Lookup lookup =
+        row.lookupAll ? host::Lookup::allContacts() : host::Lookup::of(storedLookup(*db));
     transaction.commit();
     return lookup;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/cmhost/Lookup.h"
+#include "host/Lookup.h"
 #include "host/cmhost/SessionState.h"
 
 #include <cstdint>
@@ -56,7 +56,7 @@ public:
     bool running() const;
     std::optional<std::filesystem::path> openDatabase() const;
     // The current lookup as the host keeps it ("all contacts" is not expanded).
-    Lookup currentLookup() const;
+    host::Lookup currentLookup() const;
     // How many contacts the current lookup shows, without listing them.
     std::size_t currentLookupSize() const;
     // A new view of `type`; gives its number.

@@ -10,8 +10,6 @@ namespace memoryhost {
 
 namespace {
 
-constexpr std::size_t ContactIdLength = 12;
-
 [[noreturn]] void hostCallFailed(const std::string& description)
 {
     throw host::Fault(host::Fault::HostCallFailed, description);
@@ -19,7 +17,7 @@ constexpr std::size_t ContactIdLength = 12;
 
 } // namespace
 
-HostDatabase::HostDatabase(std::string name, cmhost::DatabaseContent content)
+HostDatabase::HostDatabase(std::string name, host::DatabaseContent content)
     : m_name(std::move(name)), m_content(std::move(content))
 {
     // The keys view the IDs held in m_content, which stays where it is from now on.
@@ -69,19 +67,6 @@ std::vector<std::string> HostDatabase::allContactIds() const
     for (const auto& contact : m_content.contacts)
         ids.push_back(contact.id);
     return ids;
-}
-
-std::vector<std::string> splitContactIds(std::string_view ids)
-{
-    if (ids.size() % ContactIdLength != 0) {
-        hostCallFailed("Invalid contact ID string: its length " + std::to_string(ids.size()) +
-                       " is not a multiple of 12");
-    }
-    std::vector<std::string> pieces;
-    pieces.reserve(ids.size() / ContactIdLength);
-    for (std::size_t pos = 0; pos < ids.size(); pos += ContactIdLength)
-        pieces.emplace_back(ids.substr(pos, ContactIdLength));
-    return pieces;
 }
 
 } // namespace memoryhost

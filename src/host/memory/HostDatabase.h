@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/cmhost/DatabaseContent.h"
+#include "host/DatabaseContent.h"
 
 #include <cstdint>
 #include <string>
@@ -14,13 +14,13 @@ namespace memoryhost {
 // contacts' places in their table, so that a lookup of any size is checked in one pass.
 class HostDatabase {
 public:
-    HostDatabase(std::string name, cmhost::DatabaseContent content);
+    HostDatabase(std::string name, host::DatabaseContent content);
     // The index views the content's IDs, so the object stays where it was made.
     HostDatabase(const HostDatabase&) = delete;
     HostDatabase& operator=(const HostDatabase&) = delete;
 
     const std::string& name() const { return m_name; }
-    const cmhost::DatabaseContent& content() const { return m_content; }
+    const host::DatabaseContent& content() const { return m_content; }
 
     // The items of a drop-down list (1 products, 2 types, 3 competitors); any other scope is
     // fault 440.
@@ -35,12 +35,8 @@ public:
 
 private:
     std::string m_name;
-    cmhost::DatabaseContent m_content;
+    host::DatabaseContent m_content;
     std::unordered_map<std::string_view, std::size_t> m_contactPositions;
 };
-
-// Cuts a string of concatenated 12-character contact IDs into its IDs; a length that is not a
-// multiple of 12 is fault 440.
-std::vector<std::string> splitContactIds(std::string_view ids);
 
 } // namespace memoryhost

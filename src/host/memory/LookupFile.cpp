@@ -1,5 +1,6 @@
 #include "host/memory/LookupFile.h"
 
+#include "host/ContactId.h"
 #include "host/Fault.h"
 #include "host/Utf8Path.h"
 
@@ -18,8 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t ContactIdLength = 12;
-
 [[noreturn]] void cannotWrite(const std::string& path, const std::string& why)
 {
     throw host::Fault(host::Fault::FileAccess, "Cannot write " + path + ": " + why);
@@ -36,29 +35,18 @@ constexpr std::size_t ContactIdLength = 12;
                       "The file " + path + " is not a lookup file of this host (" + why + ")");
 }
 
-std::string format(const cmhost::Lookup& lookup)
+std::string format(const host::Lookup& lookup)
 {
     std::string text = std::string(Header) + "\n";
     if (lookup.all)
         return text + "all\n";
-    text.reserve(text.size() + lookup.contactIds.size() * (ContactIdLength + 1));
+    text.reserve(text.size() + lookup.contactIds.size() * (host::ContactId::Length + 1));
     for (const auto& id : lookup.contactIds)
         text.append(id).append("\n");
     return text;
 }
 
-bool isContactId(std::string_view line)
-{
-    if (line.size() != ContactIdLength)
-        return false;
-    for (const char c : line) {
-        if (c < 0x20 || c > 0x7e)
-            return false;
-    }
-    return true;
-}
-
-cmhost::Lookup parse(std::string_view text, const std::string& path)
+host::Lookup parse(std::string_view text, const std::string& path)
 {
     if (text.empty() || text.back() != '\n')
         malformed(path, "it does not end with a line break");
@@ -71,11 +59,11 @@ cmhost::Lookup parse(std::string_view text, const std::string& path)
     if (lines.front() != Header)
         malformed(path, std::string("the first line is not \"") + Header + "\"");
     if (lines.size() == 2 && lines[1] == "all")
-        return cmhost::Lookup::allContacts();
-    cmhost::Lookup lookup = cmhost::Lookup::of({});
+        return host::Lookup::allContacts();
+    host::Lookup lookup = host::Lookup::of({});
     lookup.contactIds.reserve(lines.size() - 1);
     for (std::size_t i = 1; i < lines.size(); ++i) {
-        if (!isContactId(lines[i]))
+        if (!host::ContactId::isWellFormed(lines[i]))
             malformed(path, "line " + std::to_string(i + 1) + " is not a 12-character ID");
         lookup.contactIds.emplace_back(lines[i]);
     }
@@ -102,7 +90,7 @@ fs::path freeNameBeside(const fs::path& target)
 
 } // namespace
 
-void write(const std::string& path, const cmhost::Lookup& lookup)
+void write(const std::string& path, const host::Lookup& lookup)
 {
     const fs::path target = host::pathFromUtf8(path);
     const fs::path temporary = freeNameBeside(target);
@@ -131,7 +119,7 @@ void write(const std::string& path, const cmhost::Lookup& lookup)
     }
 }
 
-cmhost::Lookup read(const std::string& path)
+host::Lookup read(const std::string& path)
 {
     const fs::path file = host::pathFromUtf8(path);
     std::error_code error;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/cmhost/Lookup.h"
+#include "host/Lookup.h"
 
 #include <string>
 
@@ -21,10 +21,10 @@ constexpr const char* Header = "memoryhost-lookup";
 // Writes a new file beside `path` and renames it onto `path`: what stands there (a stale file, a
 // symlink) is replaced, never written through. A folder there, or one that cannot be written, is
 // fault 75, and nothing is left behind.
-void write(const std::string& path, const cmhost::Lookup& lookup);
+void write(const std::string& path, const host::Lookup& lookup);
 
 // Fault 75 when the file cannot be read, 440 when it is no lookup file of this format.
-cmhost::Lookup read(const std::string& path);
+host::Lookup read(const std::string& path);
 
 } // namespace LookupFile
 

@@ -10,15 +10,15 @@ namespace memoryhost {
 namespace {
 
 // The field's text; an unknown field number is a fault before anything is read.
-std::string cmhost::ContactRecord::*memberOf(std::int16_t field)
+std::string host::ContactRecord::*memberOf(std::int16_t field)
 {
     switch (field) {
     case host::field::ContactId:
-        return &cmhost::ContactRecord::id;
+        return &host::ContactRecord::id;
     case contactField::Name:
-        return &cmhost::ContactRecord::name;
+        return &host::ContactRecord::name;
     case contactField::Company:
-        return &cmhost::ContactRecord::company;
+        return &host::ContactRecord::company;
     default:
         RowCursor::invalidField(field, "contact table");
     }
@@ -41,7 +41,7 @@ host::Value MemoryContactTable::Data(std::int16_t field)
 void MemoryContactTable::LoadLookUpQuery(std::string path)
 {
     const HostDatabase& database = m_cursor.database();
-    const cmhost::Lookup lookup = LookupFile::read(path);
+    const host::Lookup lookup = LookupFile::read(path);
     if (lookup.all) {
         m_cursor.holdAll(database.content().contacts.size());
     } else {

@@ -1,5 +1,7 @@
 #include "host/memory/MemoryContactView.h"
 
+#include "host/ContactId.h"
+
 namespace memoryhost {
 
 MemoryContactView::MemoryContactView(std::shared_ptr<MemoryHost> host, std::int64_t view)
@@ -9,7 +11,7 @@ MemoryContactView::MemoryContactView(std::shared_ptr<MemoryHost> host, std::int6
 
 void MemoryContactView::CreateLookup(std::string& ids)
 {
-    m_host->setViewContacts(m_view, splitContactIds(ids));
+    m_host->setViewContacts(m_view, host::ContactId::split(ids));
 }
 
 void MemoryContactView::SetActiveTab(const std::string& tabName)

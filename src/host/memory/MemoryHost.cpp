@@ -13,7 +13,7 @@ namespace {
 
 } // namespace
 
-MemoryHost::MemoryHost(cmhost::DatabaseContent content, std::string databaseName)
+MemoryHost::MemoryHost(host::DatabaseContent content, std::string databaseName)
     : m_database(std::make_shared<const HostDatabase>(std::move(databaseName), std::move(content)))
 {
 }
@@ -24,7 +24,7 @@ void MemoryHost::open()
         forgetViewsAndCommands();
     m_running = true;
     m_databaseOpen = true;
-    m_lookup = cmhost::Lookup::allContacts();
+    m_lookup = host::Lookup::allContacts();
 }
 
 void MemoryHost::close()
@@ -33,27 +33,27 @@ void MemoryHost::close()
         forgetViewsAndCommands();
     m_running = true;
     m_databaseOpen = false;
-    m_lookup = cmhost::Lookup::allContacts();
+    m_lookup = host::Lookup::allContacts();
 }
 
 void MemoryHost::quit()
 {
     m_running = false;
     m_databaseOpen = false;
-    m_lookup = cmhost::Lookup::allContacts();
+    m_lookup = host::Lookup::allContacts();
     forgetViewsAndCommands();
 }
 
 void MemoryHost::setLookupAll()
 {
     requireOpenDatabase();
-    m_lookup = cmhost::Lookup::allContacts();
+    m_lookup = host::Lookup::allContacts();
 }
 
 void MemoryHost::setLookup(const std::vector<std::string>& contactIds)
 {
     requireOpenDatabase()->contactPositions(contactIds);
-    m_lookup = cmhost::Lookup::of(contactIds);
+    m_lookup = host::Lookup::of(contactIds);
 }
 
 HostState MemoryHost::state() const
@@ -100,7 +100,7 @@ const std::shared_ptr<const HostDatabase>& MemoryHost::requireOpenDatabase() con
     return m_database;
 }
 
-cmhost::Lookup MemoryHost::currentLookup() const
+host::Lookup MemoryHost::currentLookup() const
 {
     requireOpenDatabase();
     return m_lookup;
@@ -119,7 +119,7 @@ void MemoryHost::setViewContacts(std::int64_t view, const std::vector<std::strin
     ViewState& shown = requireView(view);
     database->contactPositions(contactIds);
     shown.contacts = contactIds;
-    m_lookup = cmhost::Lookup::of(contactIds);
+    m_lookup = host::Lookup::of(contactIds);
 }
 
 void MemoryHost::setActiveTab(std::int64_t view, const std::string& tab)

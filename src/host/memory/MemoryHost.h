@@ -1,7 +1,7 @@
 #pragma once
 
-#include "host/cmhost/DatabaseContent.h"
-#include "host/cmhost/Lookup.h"
+#include "host/DatabaseContent.h"
+#include "host/Lookup.h"
 #include "host/memory/HostDatabase.h"
 #include "host/memory/HostState.h"
 
@@ -23,7 +23,7 @@ namespace memoryhost {
 class MemoryHost {
 public:
     // The host runs with `content` open as `databaseName`; the current lookup is all contacts.
-    explicit MemoryHost(cmhost::DatabaseContent content, std::string databaseName = "memory");
+    explicit MemoryHost(host::DatabaseContent content, std::string databaseName = "memory");
 
     // What the user does. open starts the host if it is not running and opens its database; the
     // current lookup becomes "all contacts". Views and commands of a running host are kept.
@@ -47,7 +47,7 @@ public:
     bool isDatabaseOpen() const;
     const std::shared_ptr<const HostDatabase>& requireOpenDatabase() const;
     // The current lookup as the host keeps it ("all contacts" is not expanded).
-    cmhost::Lookup currentLookup() const;
+    host::Lookup currentLookup() const;
     // A new view of `type`; gives its number. Numbers are never used twice.
     std::int64_t createView(const std::string& type);
     // The view shows exactly `contactIds` in that order, which become the current lookup. Unknown
@@ -63,7 +63,7 @@ private:
     std::shared_ptr<const HostDatabase> m_database;
     bool m_running = true;
     bool m_databaseOpen = true;
-    cmhost::Lookup m_lookup;
+    host::Lookup m_lookup;
     std::map<std::int64_t, ViewState> m_views;
     std::int64_t m_lastView = 0;
     std::vector<int> m_commands;

@@ -6,7 +6,7 @@ namespace memoryhost {
 
 namespace {
 
-using cmhost::SaleRecord;
+using host::SaleRecord;
 
 host::Value textOf(const std::optional<std::string>& field)
 {

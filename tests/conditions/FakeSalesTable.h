@@ -1,7 +1,7 @@
 #pragma once
 
+#include "host/DatabaseContent.h"
 #include "host/Table.h"
-#include "host/cmhost/DatabaseContent.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,16 +13,16 @@
 // order, each field as Data gives it. Records built with the sample builders read as the stand-in
 // host reads them; a record given field by field may hold any kind of value in any field.
 //
-//     MemorySalesTable sales({sample::sale("SALE00000001", P).product("Widget")});
-//     MemorySalesTable odd({{{1, Value::fromText("SALE00000001")}, {25, Value::fromText(P)},
+//     FakeSalesTable sales({sample::sale("SALE00000001", P).product("Widget")});
+//     FakeSalesTable odd({{{1, Value::fromText("SALE00000001")}, {25, Value::fromText(P)},
 //                            {34, Value::fromText("15.5")}}});
-class MemorySalesTable : public host::Table {
+class FakeSalesTable : public host::Table {
 public:
     using Record = std::map<std::int16_t, host::Value>;
 
-    MemorySalesTable() = default;
-    explicit MemorySalesTable(const std::vector<cmhost::SaleRecord>& sales);
-    explicit MemorySalesTable(std::vector<Record> records) : m_records(std::move(records)) {}
+    FakeSalesTable() = default;
+    explicit FakeSalesTable(const std::vector<host::SaleRecord>& sales);
+    explicit FakeSalesTable(std::vector<Record> records) : m_records(std::move(records)) {}
 
     void MoveFirst() override;
     void MoveNext() override;

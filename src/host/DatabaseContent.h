@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace cmhost {
+namespace host {
 
 struct ContactRecord {
     std::string id; // 12 printable ASCII characters, unique among contacts
@@ -46,4 +46,4 @@ struct DatabaseContent {
     friend bool operator==(const DatabaseContent&, const DatabaseContent&) = default;
 };
 
-} // namespace cmhost
+} // namespace host

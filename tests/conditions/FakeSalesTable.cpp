@@ -1,4 +1,4 @@
-#include "MemorySalesTable.h"
+#include "FakeSalesTable.h"
 
 #include "host/Fault.h"
 #include "host/Fields.h"
@@ -19,17 +19,17 @@ constexpr std::array<std::int16_t, 10> SalesFields{
     f::Amount, f::SalesStage,    f::Product,     f::Type,      f::Competitor};
 
 template <typename T, typename Make>
-void put(MemorySalesTable::Record& record, std::int16_t field, const std::optional<T>& value,
+void put(FakeSalesTable::Record& record, std::int16_t field, const std::optional<T>& value,
          Make make)
 {
     if (value)
         record[field] = make(*value);
 }
 
-MemorySalesTable::Record recordOf(const cmhost::SaleRecord& sale)
+FakeSalesTable::Record recordOf(const host::SaleRecord& sale)
 {
     using host::Value;
-    MemorySalesTable::Record record{{f::SaleId, Value::fromText(sale.id)},
+    FakeSalesTable::Record record{{f::SaleId, Value::fromText(sale.id)},
                                     {f::SaleContactId, Value::fromText(sale.contact)}};
     put(record, f::Product, sale.product, Value::fromText);
     put(record, f::Type, sale.type, Value::fromText);
@@ -44,19 +44,19 @@ MemorySalesTable::Record recordOf(const cmhost::SaleRecord& sale)
 
 } // namespace
 
-MemorySalesTable::MemorySalesTable(const std::vector<cmhost::SaleRecord>& sales)
+FakeSalesTable::FakeSalesTable(const std::vector<host::SaleRecord>& sales)
 {
     for (const auto& sale : sales)
         m_records.push_back(recordOf(sale));
 }
 
-void MemorySalesTable::MoveFirst()
+void FakeSalesTable::MoveFirst()
 {
     ++m_scansStarted;
     m_position = 0;
 }
 
-void MemorySalesTable::reorderFromScan(int scan, std::vector<std::size_t> order)
+void FakeSalesTable::reorderFromScan(int scan, std::vector<std::size_t> order)
 {
     std::vector<std::size_t> sorted = order;
     std::sort(sorted.begin(), sorted.end());
@@ -68,7 +68,7 @@ void MemorySalesTable::reorderFromScan(int scan, std::vector<std::size_t> order)
     m_orderFromScan[scan] = std::move(order);
 }
 
-const MemorySalesTable::Record& MemorySalesTable::current() const
+const FakeSalesTable::Record& FakeSalesTable::current() const
 {
     const auto after = m_orderFromScan.upper_bound(m_scansStarted);
     if (after == m_orderFromScan.begin())
@@ -76,14 +76,14 @@ const MemorySalesTable::Record& MemorySalesTable::current() const
     return m_records[std::prev(after)->second[m_position]];
 }
 
-void MemorySalesTable::MoveNext()
+void FakeSalesTable::MoveNext()
 {
     if (isEOF())
         throw host::Fault(host::Fault::HostCallFailed, "No current record");
     ++m_position;
 }
 
-host::Value MemorySalesTable::Data(std::int16_t field)
+host::Value FakeSalesTable::Data(std::int16_t field)
 {
     if (std::find(SalesFields.begin(), SalesFields.end(), field) == SalesFields.end())
         throw host::Fault(host::Fault::HostCallFailed,

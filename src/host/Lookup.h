@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace cmhost {
+namespace host {
 
 // A lookup of the host: all contacts of the open database, or a chosen list of contact IDs.
 struct Lookup {
@@ -16,4 +16,4 @@ struct Lookup {
     friend bool operator==(const Lookup&, const Lookup&) = default;
 };
 
-} // namespace cmhost
+} // namespace host
