@@ -1,5 +1,6 @@
 #include "cli/LookupCommand.h"
 
+#include "app/Clock.h"
 #include "app/FaultText.h"
 #include "app/HostObjects.h"
 #include "cli/InterruptWatch.h"
@@ -83,8 +84,9 @@ bool LookupCommand::readConditions()
         writeError(QStringLiteral("%1: cannot be read: %2").arg(fileName, file.errorString()));
         return false;
     }
-    conditions::ConditionsFile read =
-        conditions::readConditionsFile(std::string_view(text.constData(), std::size_t(text.size())));
+    // Days named from today are resolved once, here, before the run starts.
+    conditions::ConditionsFile read = conditions::readConditionsFile(
+        std::string_view(text.constData(), std::size_t(text.size())), app::Clock::today());
     for (const std::string& problem : read.problems)
         writeError(fileName + QStringLiteral(": ") + QString::fromStdString(problem));
     if (!read.conditions)

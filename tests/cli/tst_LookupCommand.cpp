@@ -489,13 +489,13 @@ private slots:
             << QByteArray(R"({"version": 1, "version": 1, "conditions": [)" + one + "]}")
             << "version: the field is given twice";
         QTest::newRow("no version") << QByteArray(R"({"conditions": [)" + one + "]}")
-                                    << "version: missing; this program reads version 1";
+                                    << "version: missing; this program reads versions 1 and 2";
         QTest::newRow("a later version")
-            << QByteArray(R"({"version": 2, "conditions": [)" + one + "]}")
-            << "version: unsupported version 2; this program reads version 1";
+            << QByteArray(R"({"version": 3, "conditions": [)" + one + "]}")
+            << "version: unsupported version 3; this program reads versions 1 and 2";
         QTest::newRow("the version as a text")
             << QByteArray(R"({"version": "1", "conditions": [)" + one + "]}")
-            << R"(version: unsupported version "1"; this program reads version 1)";
+            << R"(version: unsupported version "1"; this program reads versions 1 and 2)";
         QTest::newRow("no conditions") << QByteArray(R"({"version": 1})") << "conditions: missing";
         QTest::newRow("an empty list of conditions")
             << withConditions("") << "conditions: not a list of one or two conditions";
