@@ -63,6 +63,8 @@ struct ConditionSet {
     std::array<std::string, Slots> strCondMax;
 
     std::size_t intCondItemCount(std::size_t slot) const { return strCondItems.at(slot).size(); }
+
+    friend bool operator==(const ConditionSet&, const ConditionSet&) = default;
 };
 
 // The program's one condition record, alive for the whole run.
