@@ -21,6 +21,7 @@
 #include "host/Fault.h"
 #include "host/cmhost/DatabaseFile.h"
 
+#include <chrono>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -70,11 +71,14 @@ double medianProcessorSeconds(int runs, Work&& work)
     return bench::medianSeconds(seconds);
 }
 
+// The files hold fixed days only, so the day they are read on changes nothing.
+const std::chrono::local_days ReadOn{std::chrono::year{2024} / 1 / 1};
+
 void conditionsFile(std::size_t items)
 {
     const std::string text = conditionsText(items);
     const double seconds = medianProcessorSeconds(3, [&] {
-        const auto read = conditions::readConditionsFile(text);
+        const auto read = conditions::readConditionsFile(text, ReadOn);
         if (!read.conditions || read.conditions->strCondItems[0].size() != items)
             throw std::runtime_error("the conditions were not read");
     });

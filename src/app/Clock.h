@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include <chrono>
 #include <functional>
 
 namespace app {
@@ -14,6 +15,10 @@ public:
 
     // The local date and time now, or what the source set in its place says.
     static QDateTime now();
+
+    // Today on the local calendar, at the moment of asking: the day that conditions named from
+    // today count from. A source that tells the time in another zone is read in local time too.
+    static std::chrono::local_days today();
 
     // Replaces the system clock (an empty source restores it).
     static void set(Source source);

@@ -1,5 +1,6 @@
 #include "cli/LookupCommand.h"
 
+#include "app/Clock.h"
 #include "app/FaultText.h"
 #include "app/HostObjects.h"
 #include "cli/InterruptWatch.h"
@@ -74,11 +75,12 @@ int LookupCommand::run()
 
 bool LookupCommand::readConditions()
 {
+    // Days named from today are resolved once, here, before the run starts.
     const std::filesystem::path path = m_request.conditionsPath.empty()
                                            ? std::filesystem::path(
                                                  m_request.conditionsFile.toStdU16String())
                                            : m_request.conditionsPath;
-    conditions::ConditionsFile read = conditions::readConditionsFileAt(path);
+    conditions::ConditionsFile read = conditions::readConditionsFileAt(path, app::Clock::today());
     const QString shownName =
         QString::fromStdString(host::printable(m_request.conditionsFile.toStdString()));
     for (const std::string& problem : read.problems)

@@ -67,6 +67,8 @@ struct ConditionSet {
     // Numeric fields: the bound boxes' texts (digits only, possibly empty).
     std::array<std::string, Slots> strCondMin;
     std::array<std::string, Slots> strCondMax;
+
+    friend bool operator==(const ConditionSet&, const ConditionSet&) = default;
 };
 
 // The program's one condition record, alive for the whole run.

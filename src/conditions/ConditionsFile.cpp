@@ -1,6 +1,8 @@
 #include "conditions/ConditionsFile.h"
 
 #include "conditions/SmallFile.h"
+#include "conditions/DatePeriod.h"
+#include "conditions/RelativeDay.h"
 #include "jsoninput/Places.h"
 #include "jsoninput/StructureCheck.h"
 
@@ -38,6 +40,16 @@ std::string asJson(const json& value)
     return text;
 }
 
+// "\"a\", \"b\", \"c\"": the names a misspelt value could have had.
+template <typename Entries, typename NameOf>
+std::string quotedNames(const Entries& entries, NameOf nameOf)
+{
+    std::string names;
+    for (const auto& entry : entries)
+        names += (names.empty() ? "\"" : ", \"") + std::string(nameOf(entry)) + "\"";
+    return names;
+}
+
 std::string ordinal(std::size_t slot)
 {
     return slot == 0 ? "1st" : "2nd";
@@ -58,6 +70,8 @@ std::string syntaxProblem(std::string_view text, const json::parse_error& error)
 
 class Reader {
 public:
+    explicit Reader(std::chrono::local_days today) : m_today(today) {}
+
     ConditionsFile read(std::string_view text)
     {
         json document;
@@ -106,10 +120,14 @@ private:
     {
         const auto version = document.find("version");
         if (version == document.end())
-            problem("version", "missing; this program reads version 1");
-        else if (!version->is_number_integer() || *version != ConditionsFile::Version)
+            problem("version", "missing; this program reads versions 1 and 2");
+        else if (!version->is_number_integer()
+                 || (*version != ConditionsFile::FixedDaysVersion
+                     && *version != ConditionsFile::RelativeDaysVersion))
             problem("version", "unsupported version " + asJson(*version)
-                                   + "; this program reads version 1");
+                                   + "; this program reads versions 1 and 2");
+        else
+            m_version = version->get<int>();
     }
 
     void readConditions(const json& document)
@@ -152,9 +170,13 @@ private:
             readItems(condition, slot, place, conditions);
             break;
         case FieldKind::Date:
-            unknownFields(condition, place, {"field", "from", "to"});
-            conditions.datCondFrom[slot] = readDate(condition, "from", place);
-            conditions.datCondTo[slot] = readDate(condition, "to", place);
+            unknownFields(condition, place, {"field", "from", "to", "period"});
+            if (condition.contains("period"))
+                readPeriod(condition, slot, place, conditions);
+            else {
+                conditions.datCondFrom[slot] = readDate(condition, "from", place);
+                conditions.datCondTo[slot] = readDate(condition, "to", place);
+            }
             break;
         case FieldKind::Numeric:
             unknownFields(condition, place, {"field", "min", "max"});
@@ -166,10 +188,7 @@ private:
 
     static std::string fieldNames()
     {
-        std::string names;
-        for (const ConditionField& field : ConditionFields)
-            names += (names.empty() ? "\"" : ", \"") + std::string(field.name) + "\"";
-        return names;
+        return quotedNames(ConditionFields, [](const ConditionField& field) { return field.name; });
     }
 
     std::optional<std::string> requiredText(const json& object, std::string_view key,
@@ -250,6 +269,8 @@ private:
         const auto text = requiredText(condition, key, place);
         if (!text)
             return ZeroDate;
+        if (RelativeDay::isRelativeForm(*text))
+            return readRelativeDay(*text, member(place, key));
         // A day, as the date pickers hold it: a time of day would only be cut off.
         const auto date = text->size() == 10 ? host::parseDateTime(*text) : std::nullopt;
         if (!date) {
@@ -257,6 +278,72 @@ private:
             return ZeroDate;
         }
         return *date;
+    }
+
+    host::LocalDateTime readRelativeDay(const std::string& text, const std::string& place)
+    {
+        const auto day = RelativeDay::parse(text);
+        if (!day) {
+            problem(place, "not a day counted from today (today, today+N or today-N, N up to "
+                               + std::to_string(RelativeDay::MostDays) + "): " + asJson(json(text)));
+            return ZeroDate;
+        }
+        if (!countingFromTodayAllowed(text, place))
+            return ZeroDate;
+        const std::chrono::local_days resolved = day->resolve(m_today);
+        if (!withinYears({resolved, resolved}, text, place))
+            return ZeroDate;
+        return resolved;
+    }
+
+    // Both days of the period, named instead of "from" and "to".
+    void readPeriod(const json& condition, std::size_t slot, const std::string& place,
+                    ConditionSet& conditions)
+    {
+        const std::string periodPlace = member(place, "period");
+        if (condition.contains("from") || condition.contains("to"))
+            problem(periodPlace, "either a period or \"from\" and \"to\", not both");
+        const auto name = requiredText(condition, "period", place);
+        if (!name)
+            return;
+        const auto period = DatePeriod::parse(*name);
+        if (!period) {
+            problem(periodPlace, "no period is named " + asJson(json(*name)) + "; the periods are "
+                                     + periodNames());
+            return;
+        }
+        if (!countingFromTodayAllowed(*name, periodPlace))
+            return;
+        const DayRange days = period->resolve(m_today);
+        if (!withinYears(days, *name, periodPlace))
+            return;
+        conditions.datCondFrom[slot] = days.first;
+        conditions.datCondTo[slot] = days.last;
+    }
+
+    static std::string periodNames()
+    {
+        return quotedNames(DatePeriod::Names, [](std::string_view name) { return name; });
+    }
+
+    // A file that says version 1 means the same on every day and to every program that reads
+    // version 1: it names days only. (When the version itself is wrong, that is the problem.)
+    bool countingFromTodayAllowed(const std::string& text, const std::string& place)
+    {
+        if (m_version != ConditionsFile::FixedDaysVersion)
+            return true;
+        problem(place, asJson(json(text)) + " counts from today, which needs \"version\": "
+                           + std::to_string(ConditionsFile::RelativeDaysVersion));
+        return false;
+    }
+
+    // Whether the days counted from today can be written and compared as dates.
+    bool withinYears(const DayRange& days, const std::string& text, const std::string& place)
+    {
+        if (host::isInTextRange(days.first) && host::isInTextRange(days.last))
+            return true;
+        problem(place, asJson(json(text)) + " names a day outside the years 0000 to 9999");
+        return false;
     }
 
     // As the bound boxes hold them: digits only, of any length, or nothing.
@@ -277,22 +364,26 @@ private:
         return value->get<std::string>();
     }
 
+    std::chrono::local_days m_today;
+    // The file's version, once it is known to be one this program reads.
+    std::optional<int> m_version;
     ConditionsFile m_file;
 };
 
 } // namespace
 
-ConditionsFile readConditionsFile(std::string_view text)
+ConditionsFile readConditionsFile(std::string_view text, std::chrono::local_days today)
 {
-    return Reader().read(text);
+    return Reader(today).read(text);
 }
 
-ConditionsFile readConditionsFileAt(const std::filesystem::path& path)
+ConditionsFile readConditionsFileAt(const std::filesystem::path& path,
+                                   std::chrono::local_days today)
 {
     SmallFile file = readSmallFile(path, LargestConditionsFile);
     if (!file.problem.empty())
         return {std::nullopt, {std::move(file.problem)}};
-    return readConditionsFile(file.text);
+    return readConditionsFile(file.text, today);
 }
 
 } // namespace conditions

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,9 +25,16 @@ namespace conditions {
 // default, or "all"; the second condition takes "any" only). The date field takes "from" and "to"
 // (yyyy-mm-dd, both required). Numeric fields take "min" and "max", texts of digits; a missing or
 // empty minimum is 0, a missing or empty maximum means no upper bound.
+//
+// Version 2 also names days relative to the day the file is read, for lookups run on a schedule:
+// "from" and "to" take "today", "today+N" and "today-N" as well, and "period" ("next quarter",
+// see DatePeriod) can stand instead of both. A version-1 file refuses them, so that it means the
+// same to a program that reads version 1 only.
 struct ConditionsFile {
-    // The version this program reads and writes.
-    static constexpr int Version = 1;
+    // The version of files with fixed days only, and the one this program writes.
+    static constexpr int FixedDaysVersion = 1;
+    // The version that adds the days named from today.
+    static constexpr int RelativeDaysVersion = 2;
 
     // Filled only when the text holds no problem: the conditions as the editor's Done stores
     // them, the second one applied when the file holds two.
@@ -38,8 +46,9 @@ struct ConditionsFile {
 
 // Reads the text of a conditions file and checks every field of it: the same rules as the
 // editor's Done, with its wording where a rule is the same, and what a file can get wrong besides
-// (its syntax, a misspelt or repeated field, a value of the wrong kind).
-ConditionsFile readConditionsFile(std::string_view text);
+// (its syntax, a misspelt or repeated field, a value of the wrong kind). Days named from today
+// become the days they name on `today`, the local calendar's date when the run starts.
+ConditionsFile readConditionsFile(std::string_view text, std::chrono::local_days today);
 
 // A conditions file holds one or two conditions: a few kilobytes even with thousands of items.
 // Anything larger is refused unread.
@@ -47,7 +56,8 @@ constexpr std::size_t LargestConditionsFile = std::size_t(1) << 20;
 
 // Reads the conditions file at `path`: only a regular file of at most LargestConditionsFile
 // bytes; what keeps it from being read is its one problem ("cannot be read: ...", "not a regular
-// file", "too large: ...").
-ConditionsFile readConditionsFileAt(const std::filesystem::path& path);
+// file", "too large: ..."); days named from today as readConditionsFile says.
+ConditionsFile readConditionsFileAt(const std::filesystem::path& path,
+                                   std::chrono::local_days today);
 
 } // namespace conditions

@@ -1,8 +1,6 @@
 #include "LookupSamples.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include "conditions/ConditionsFileText.h"
 
 namespace lookupsample {
 
@@ -32,52 +30,9 @@ Ids currentLookup()
     return {T, Q};
 }
 
-namespace {
-
-QString text(const std::string& value)
-{
-    return QString::fromStdString(value);
-}
-
-QString day(host::LocalDateTime date)
-{
-    return text(host::formatDateTime(std::chrono::floor<std::chrono::days>(date)));
-}
-
-QJsonObject conditionIn(const ConditionSet& set, std::size_t slot)
-{
-    const std::string& field = set.strCondField[slot];
-    QJsonObject condition{{"field", text(field)}};
-    const auto index = conditions::conditionFieldIndex(field);
-    switch (conditions::ConditionFields.at(index.value()).kind) {
-    case conditions::FieldKind::List: {
-        QJsonArray items;
-        for (const auto& item : set.strCondItems[slot])
-            items.append(text(item));
-        condition["items"] = items;
-        condition["match"] = set.booCondMatchAny[slot] ? "any" : "all";
-        break;
-    }
-    case conditions::FieldKind::Date:
-        condition["from"] = day(set.datCondFrom[slot]);
-        condition["to"] = day(set.datCondTo[slot]);
-        break;
-    case conditions::FieldKind::Numeric:
-        condition["min"] = text(set.strCondMin[slot]);
-        condition["max"] = text(set.strCondMax[slot]);
-        break;
-    }
-    return condition;
-}
-
-} // namespace
-
 QByteArray conditionsFileFor(const ConditionSet& set)
 {
-    QJsonArray applied{conditionIn(set, 0)};
-    if (set.intApplySecond == 1)
-        applied.append(conditionIn(set, 1));
-    return QJsonDocument(QJsonObject{{"version", 1}, {"conditions", applied}}).toJson();
+    return QByteArray::fromStdString(conditions::conditionsFileText(set));
 }
 
 } // namespace lookupsample

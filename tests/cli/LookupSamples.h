@@ -36,7 +36,8 @@ host::DatabaseContent salesOfFiveContacts();
 // The lookup current at start in the tests that combine: T and Q (Q before T in the host's order).
 Ids currentLookup();
 
-// The conditions file for `set`: its applied conditions with exactly the fields of their kinds.
+// The conditions file for `set`, as "Save Conditions As..." writes it: its applied conditions with
+// exactly the fields of their kinds.
 QByteArray conditionsFileFor(const conditions::ConditionSet& set);
 
 } // namespace lookupsample

@@ -502,13 +502,13 @@ private slots:
             << QByteArray(R"({"version": 1, "version": 1, "conditions": [)" + one + "]}")
             << "version: the field is given twice";
         QTest::newRow("no version") << QByteArray(R"({"conditions": [)" + one + "]}")
-                                    << "version: missing; this program reads version 1";
+                                    << "version: missing; this program reads versions 1 and 2";
         QTest::newRow("a later version")
-            << QByteArray(R"({"version": 2, "conditions": [)" + one + "]}")
-            << "version: unsupported version 2; this program reads version 1";
+            << QByteArray(R"({"version": 3, "conditions": [)" + one + "]}")
+            << "version: unsupported version 3; this program reads versions 1 and 2";
         QTest::newRow("the version as a text")
             << QByteArray(R"({"version": "1", "conditions": [)" + one + "]}")
-            << R"(version: unsupported version "1"; this program reads version 1)";
+            << R"(version: unsupported version "1"; this program reads versions 1 and 2)";
         QTest::newRow("no conditions") << QByteArray(R"({"version": 1})") << "conditions: missing";
         QTest::newRow("an empty list of conditions")
             << withConditions("") << "conditions: not a list of one or two conditions";
@@ -630,7 +630,7 @@ private slots:
         const QByteArray name = QFile::encodeName(m_files->path()) + "/c\xFF\x1B[2J.json";
         {
             std::ofstream out(name.toStdString());
-            out << R"({"version": 2, "conditions": [{"field": "Products", "items": ["W"]}]})";
+            out << R"({"version": 3, "conditions": [{"field": "Products", "items": ["W"]}]})";
         }
         QProcess orvalen;
         orvalen.setProcessEnvironment(commandEnvironment());
@@ -640,8 +640,8 @@ private slots:
         QVERIFY(orvalen.waitForFinished(60000));
         QCOMPARE(orvalen.exitCode(), 2);
         const QString err = QString::fromUtf8(orvalen.readAllStandardError());
-        QVERIFY2(err.endsWith(".json: version: unsupported version 2; this program reads version "
-                              "1\n"),
+        QVERIFY2(err.endsWith(".json: version: unsupported version 3; this program reads versions "
+                              "1 and 2\n"),
                  qPrintable(err));
         QVERIFY2(!err.contains(QChar(0x1B)) && err.contains("\\x1B[2J"), qPrintable(err));
     }

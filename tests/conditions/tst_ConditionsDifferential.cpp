@@ -14,27 +14,35 @@ class TestConditionsDifferential : public QObject {
     Q_OBJECT
 
 private slots:
+    // Each seed on another day: the days counted from today then fall over a leap day, the ends
+    // of a quarter and of a year, and a day of no end.
     void theEngineAgreesWithTheReference_data()
     {
         QTest::addColumn<unsigned>("seed");
-        for (unsigned seed : {1u, 2u, 3u, 4u})
-            QTest::addRow("seed %u", seed) << seed;
+        QTest::addColumn<QDate>("today");
+        QTest::addRow("seed 1") << 1u << QDate(2024, 2, 29);
+        QTest::addRow("seed 2") << 2u << QDate(2024, 3, 31);
+        QTest::addRow("seed 3") << 3u << QDate(2023, 12, 31);
+        QTest::addRow("seed 4") << 4u << QDate(2025, 1, 1);
+        QTest::addRow("seed 5") << 5u << QDate(2025, 8, 14);
     }
 
     void theEngineAgreesWithTheReference()
     {
         QFETCH(unsigned, seed);
-        RandomLookups lookups(seed);
+        QFETCH(QDate, today);
+        using namespace std::chrono;
+        RandomLookups lookups(seed, local_days{year{today.year()} / today.month() / today.day()});
         for (int run = 0; run < 100; ++run) {
             RandomLookup lookup = lookups.next();
-            const Ids expected = ReferenceLookup(lookup.sales).contacts(lookup.conditions);
+            const Ids expected = ReferenceLookup(lookup).contacts();
 
             FakeSalesTable table(lookup.sales);
-            const Ids found =
-                conditions::contactsMeetingConditions(lookup.conditions, table).ids();
+            conditions::ConditionSet resolved = lookup.resolvedConditions();
+            const Ids found = conditions::contactsMeetingConditions(resolved, table).ids();
             if (found != expected) {
-                qWarning("run %d: %zu contacts found, %zu expected", run, found.size(),
-                         expected.size());
+                qWarning("run %d: %zu contacts found, %zu expected, for\n%s", run, found.size(),
+                         expected.size(), lookup.conditionsFile().c_str());
                 QFAIL("the engine and the reference disagree");
             }
         }
@@ -50,7 +58,9 @@ private slots:
     void theEngineAgreesWhenTheHostReordersEveryScan()
     {
         QFETCH(unsigned, seed);
-        RandomLookups lookups(seed);
+        QFETCH(QDate, today);
+        using namespace std::chrono;
+        RandomLookups lookups(seed, local_days{year{today.year()} / today.month() / today.day()});
         std::mt19937 random(seed);
         for (int run = 0; run < 100; ++run) {
             RandomLookup lookup = lookups.next();
@@ -62,15 +72,16 @@ private slots:
                 std::shuffle(orders[scan].begin(), orders[scan].end(), random);
                 table.reorderFromScan(scan, orders[scan]);
             }
-            const Ids found =
-                conditions::contactsMeetingConditions(lookup.conditions, table).ids();
+            conditions::ConditionSet resolved = lookup.resolvedConditions();
+            const Ids found = conditions::contactsMeetingConditions(resolved, table).ids();
 
             const int lastScan = table.scansStarted();
             QVERIFY(lastScan >= 2 && lastScan <= MostScans);
-            std::vector<cmhost::SaleRecord> lastOrder;
+            RandomLookup lastOrder = lookup;
+            lastOrder.sales.clear();
             for (const std::size_t place : orders[lastScan])
-                lastOrder.push_back(lookup.sales[place]);
-            const Ids expected = ReferenceLookup(lastOrder).contacts(lookup.conditions);
+                lastOrder.sales.push_back(lookup.sales[place]);
+            const Ids expected = ReferenceLookup(lastOrder).contacts();
             if (found != expected) {
                 qWarning("run %d: %zu contacts found, %zu expected", run, found.size(),
                          expected.size());

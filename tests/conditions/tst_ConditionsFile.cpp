@@ -12,6 +12,34 @@ Q_DECLARE_METATYPE(ConditionSet)
 
 namespace {
 
+// The day the files are read on, where the test does not say otherwise: a leap day.
+const std::chrono::local_days LeapDay{std::chrono::year{2024} / 2 / 29};
+
+conditions::ConditionsFile read(const QByteArray& text, std::chrono::local_days today = LeapDay)
+{
+    return conditions::readConditionsFile(std::string_view(text.constData(), text.size()), today);
+}
+
+std::chrono::local_days day(const QString& text)
+{
+    return std::chrono::floor<std::chrono::days>(host::parseDateTime(text.toStdString()).value());
+}
+
+// A version-2 file with one condition on the close dates, given by `fields`.
+QByteArray closeDatesFile(const char* fields)
+{
+    return QByteArray(R"({"version": 2, "conditions": [{"field": "Forecasted Close Dates", )")
+           + fields + "}]}";
+}
+
+std::vector<std::string> toStd(const QStringList& texts)
+{
+    std::vector<std::string> result;
+    for (const QString& text : texts)
+        result.push_back(text.toStdString());
+    return result;
+}
+
 bool sameConditions(const ConditionSet& a, const ConditionSet& b)
 {
     return a.strCondField == b.strCondField && a.intApplySecond == b.intApplySecond
@@ -93,17 +121,144 @@ private slots:
     {
         QFETCH(QByteArray, text);
         QFETCH(ConditionSet, expected);
-        const conditions::ConditionsFile file =
-            conditions::readConditionsFile(std::string_view(text.constData(), text.size()));
+        const conditions::ConditionsFile file = read(text);
         QCOMPARE(file.problems, std::vector<std::string>{});
         QVERIFY(file.conditions);
         QVERIFY(sameConditions(*file.conditions, expected));
     }
 
+    // In a version-2 file, days counted from today and periods become the days they name on the
+    // day the file is read, as a date picker would hold them (at midnight, both days included).
+    void resolvesDaysFromToday_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("today");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("today alone") << closeDatesFile(R"("from": "today", "to": "today")")
+                                     << "2024-02-29" << "2024-02-29" << "2024-02-29";
+        QTest::newRow("a week either side, over a leap day")
+            << closeDatesFile(R"("from": "today-7", "to": "today+7")") << "2024-03-03"
+            << "2024-02-25" << "2024-03-10";
+        QTest::newRow("over the year's end")
+            << closeDatesFile(R"("from": "today-1", "to": "today+1")") << "2024-12-31"
+            << "2024-12-30" << "2025-01-01";
+        QTest::newRow("a fixed day to today")
+            << closeDatesFile(R"("from": "2024-01-01", "to": "today")") << "2024-02-29"
+            << "2024-01-01" << "2024-02-29";
+        QTest::newRow("the most days, leading zeros")
+            << closeDatesFile(R"("from": "today-036500", "to": "today+36500")") << "2024-02-29"
+            << "1924-03-25" << "2124-02-05";
+        QTest::newRow("next quarter on a quarter's last day")
+            << closeDatesFile(R"("period": "next quarter")") << "2024-03-31" << "2024-04-01"
+            << "2024-06-30";
+        QTest::newRow("last month from a month's first day")
+            << closeDatesFile(R"("period": "last month")") << "2024-03-01" << "2024-02-01"
+            << "2024-02-29";
+        QTest::newRow("this year on its last day")
+            << closeDatesFile(R"("period": "this year")") << "2024-12-31" << "2024-01-01"
+            << "2024-12-31";
+        QTest::newRow("fixed days in version 2")
+            << closeDatesFile(R"("from": "2024-01-01", "to": "2024-01-31")") << "2030-06-15"
+            << "2024-01-01" << "2024-01-31";
+    }
+
+    void resolvesDaysFromToday()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, today);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        const conditions::ConditionsFile file = read(text, day(today));
+        QCOMPARE(file.problems, std::vector<std::string>{});
+        QVERIFY(file.conditions);
+        QCOMPARE(file.conditions->strCondField[0], std::string("Forecasted Close Dates"));
+        QCOMPARE(file.conditions->datCondFrom[0], host::LocalDateTime(day(from)));
+        QCOMPARE(file.conditions->datCondTo[0], host::LocalDateTime(day(to)));
+    }
+
+    // Each condition is read on its own: the second may count from today while the first does not.
+    void twoConditionsCountingFromToday()
+    {
+        const conditions::ConditionsFile file = read(R"({"version": 2, "conditions": [
+            {"field": "Forecasted Close Dates", "from": "2024-01-01", "to": "2024-12-31"},
+            {"field": "Forecasted Close Dates", "period": "next month"}]})");
+        QCOMPARE(file.problems, std::vector<std::string>{});
+        QVERIFY(file.conditions);
+        QCOMPARE(file.conditions->intApplySecond, std::int16_t(1));
+        QCOMPARE(file.conditions->datCondFrom[0], makeDateTime(2024, 1, 1));
+        QCOMPARE(file.conditions->datCondFrom[1], makeDateTime(2024, 3, 1));
+        QCOMPARE(file.conditions->datCondTo[1], makeDateTime(2024, 3, 31));
+    }
+
+    // What a file can get wrong in the forms that count from today, each with its place.
+    void problemsOfDaysFromToday_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("today");
+        QTest::addColumn<QStringList>("problems");
+        QTest::newRow("version 1 names days only")
+            << QByteArray(R"({"version": 1, "conditions": [
+                   {"field": "Forecasted Close Dates", "from": "today", "to": "today+30"},
+                   {"field": "Forecasted Close Dates", "period": "next quarter"}]})")
+            << "2024-02-29"
+            << QStringList{
+                   R"(conditions[0].from: "today" counts from today, which needs "version": 2)",
+                   R"(conditions[0].to: "today+30" counts from today, which needs "version": 2)",
+                   R"(conditions[1].period: "next quarter" counts from today, which needs "version": 2)"};
+        QTest::newRow("a version this program does not read")
+            << QByteArray(R"({"version": 3, "conditions": [{"field": "Forecasted Close Dates",
+                             "from": "today", "to": "today"}]})")
+            << "2024-02-29"
+            << QStringList{"version: unsupported version 3; this program reads versions 1 and 2"};
+        const QString notADay = QStringLiteral(
+            "conditions[0].%1: not a day counted from today (today, today+N or today-N, N up to "
+            "36500): \"%2\"");
+        QTest::newRow("not days counted from today")
+            << closeDatesFile(R"("from": "today+", "to": "today+1.5")") << "2024-02-29"
+            << QStringList{notADay.arg("from", "today+"), notADay.arg("to", "today+1.5")};
+        QTest::newRow("a sign too many, a space")
+            << closeDatesFile(R"("from": "today+-1", "to": "today +1")") << "2024-02-29"
+            << QStringList{notADay.arg("from", "today+-1"), notADay.arg("to", "today +1")};
+        QTest::newRow("more days than a hundred years")
+            << closeDatesFile(R"("from": "today-36501", "to": "today+99999999999999999999")")
+            << "2024-02-29"
+            << QStringList{notADay.arg("from", "today-36501"),
+                           notADay.arg("to", "today+99999999999999999999")};
+        QTest::newRow("beyond the year 9999")
+            << closeDatesFile(R"("from": "today", "to": "today+1")") << "9999-12-31"
+            << QStringList{R"(conditions[0].to: "today+1" names a day outside the years 0000 to 9999)"};
+        QTest::newRow("a period beyond the year 9999")
+            << closeDatesFile(R"("period": "next year")") << "9999-06-30"
+            << QStringList{
+                   R"(conditions[0].period: "next year" names a day outside the years 0000 to 9999)"};
+        QTest::newRow("a period and days")
+            << closeDatesFile(R"("period": "this month", "to": "today")") << "2024-02-29"
+            << QStringList{R"(conditions[0].period: either a period or "from" and "to", not both)"};
+        QTest::newRow("no such period")
+            << closeDatesFile(R"("period": "This Month")") << "2024-02-29"
+            << QStringList{R"(conditions[0].period: no period is named "This Month"; the periods are )"
+                           R"("this month", "last month", "next month", "this quarter", )"
+                           R"("last quarter", "next quarter", "this year", "last year", "next year")"};
+        QTest::newRow("a period that is not a text")
+            << closeDatesFile(R"("period": 3)") << "2024-02-29"
+            << QStringList{"conditions[0].period: not a text: 3"};
+    }
+
+    void problemsOfDaysFromToday()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, today);
+        QFETCH(QStringList, problems);
+        const conditions::ConditionsFile file = read(text, day(today));
+        QCOMPARE(file.problems, toStd(problems));
+        QVERIFY(!file.conditions);
+    }
+
     // A file that is a list: the places start with the element's index.
     void placesInAListAtTheTopLevel()
     {
-        const auto file = conditions::readConditionsFile(R"([{"a": 1, "a": 2}, [[[[[[[[]]]]]]]]])");
+        const auto file = read(R"([{"a": 1, "a": 2}, [[[[[[[[]]]]]]]]])");
         QCOMPARE(file.problems,
                  (std::vector<std::string>{"[0].a: the field is given twice",
                                            "[1][0][0][0][0][0][0][0]: nested deeper than 8 "
@@ -113,7 +268,7 @@ private slots:
     // Every problem is told, each with its place, and no conditions come with them.
     void tellsEveryProblem()
     {
-        const conditions::ConditionsFile file = conditions::readConditionsFile(R"(
+        const conditions::ConditionsFile file = read(R"(
             {"version": 1, "conditions": [{"field": "Types", "items": []},
                                           {"field": "Units", "min": "1.5", "max": "x"}]})");
         QVERIFY(!file.conditions);
@@ -134,7 +289,7 @@ private slots:
         for (int i = 0; i < Items; ++i)
             text += "\"Item " + std::to_string(i) + "\", ";
         text += R"("Item 0"]}]})";
-        const auto file = conditions::readConditionsFile(text);
+        const auto file = conditions::readConditionsFile(text, LeapDay);
         QCOMPARE(file.problems,
                  (std::vector<std::string>{"conditions[0].items[200000]: the item \"Item 0\" is "
                                            "given twice"}));

@@ -1,27 +1,26 @@
 #pragma once
 
+#include "RandomLookups.h"
 #include "SampleContent.h"
-
-#include "conditions/ConditionSet.h"
 
 #include <set>
 #include <string>
 #include <vector>
 
-// The contacts a condition set finds, worked out the plain way: each record tested on its own
+// The contacts a drawn lookup finds, worked out the plain way: each record tested on its own
 // against the conditions as a person states them, the contacts in the order of their first
 // record that meets them. For comparing the engine with it on the fields that RandomLookups
-// draws ("Products", "Amounts", "Forecasted Close Dates").
+// draws ("Products", "Amounts", "Forecasted Close Dates", its days also counted from today).
 class ReferenceLookup {
 public:
-    explicit ReferenceLookup(const std::vector<host::SaleRecord>& sales) : m_sales(sales) {}
+    explicit ReferenceLookup(const RandomLookup& lookup) : m_lookup(lookup) {}
 
-    Ids contacts(const conditions::ConditionSet& conditions) const;
+    Ids contacts() const;
 
 private:
-    bool meetsCondition(const conditions::ConditionSet& conditions, std::size_t slot,
-                        const host::SaleRecord& sale) const;
+    bool meetsCondition(std::size_t slot, const host::SaleRecord& sale) const;
+    bool meetsDates(std::size_t slot, std::chrono::local_days closeDay) const;
     bool contactHasEvery(const std::string& contact, const std::set<std::string>& values) const;
 
-    const std::vector<host::SaleRecord>& m_sales;
+    const RandomLookup& m_lookup;
 };

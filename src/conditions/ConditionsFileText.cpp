@@ -1,0 +1,61 @@
+#include "conditions/ConditionsFileText.h"
+
+#include "conditions/ConditionsFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+
+namespace conditions {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string dayOf(host::LocalDateTime date)
+{
+    return host::formatDateTime(std::chrono::floor<std::chrono::days>(date));
+}
+
+Json condition(const ConditionSet& set, std::size_t slot)
+{
+    const std::string& field = set.strCondField.at(slot);
+    const auto index = conditionFieldIndex(field);
+    if (!index)
+        throw std::invalid_argument("condition " + std::to_string(slot + 1)
+                                    + " names no field that a conditions file can hold");
+    Json written{{"field", field}};
+    switch (ConditionFields[*index].kind) {
+    case FieldKind::List:
+        written["items"] = set.strCondItems.at(slot);
+        written["match"] = set.booCondMatchAny.at(slot) ? "any" : "all";
+        break;
+    case FieldKind::Date:
+        written["from"] = dayOf(set.datCondFrom.at(slot));
+        written["to"] = dayOf(set.datCondTo.at(slot));
+        break;
+    case FieldKind::Numeric:
+        written["min"] = set.strCondMin.at(slot);
+        written["max"] = set.strCondMax.at(slot);
+        break;
+    }
+    return written;
+}
+
+} // namespace
+
+std::string conditionsFileText(const ConditionSet& set)
+{
+    Json applied = Json::array({condition(set, 0)});
+    if (set.intApplySecond == 1)
+        applied.push_back(condition(set, 1));
+    const Json file{{"version", ConditionsFile::FixedDaysVersion}, {"conditions", applied}};
+    try {
+        return file.dump(2) + "\n";
+    } catch (const Json::type_error&) {
+        // The one way a dump fails: a text that is not UTF-8.
+        throw std::invalid_argument("a text of the conditions is not UTF-8");
+    }
+}
+
+} // namespace conditions

@@ -1,0 +1,60 @@
+#include "conditions/UnlistedItems.h"
+
+#include "conditions/FieldLists.h"
+#include "host/Fields.h"
+#include "host/QuotedText.h"
+
+#include <map>
+#include <optional>
+#include <unordered_set>
+
+namespace conditions {
+
+namespace {
+
+// The host's drop-down list that a list field's items come from; nothing for the sales stages.
+std::optional<std::int16_t> listScopeOf(const std::string& field)
+{
+    if (field == "Products")
+        return host::scope::Products;
+    if (field == "Types")
+        return host::scope::Types;
+    if (field == "Competitors")
+        return host::scope::Competitors;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::vector<UnlistedItem> itemsNotInHostLists(const ConditionSet& set,
+                                              host::DropDownListTable& lists)
+{
+    std::map<std::int16_t, std::unordered_set<std::string>> entriesOfScope;
+    std::vector<UnlistedItem> unlisted;
+    const std::size_t applied = set.intApplySecond == 1 ? 2 : 1;
+    for (std::size_t slot = 0; slot < applied; ++slot) {
+        const std::string& field = set.strCondField.at(slot);
+        const auto scope = listScopeOf(field);
+        if (!scope)
+            continue;
+        auto entries = entriesOfScope.find(*scope);
+        if (entries == entriesOfScope.end()) {
+            const std::vector<std::string> listed = dropDownListEntries(lists, *scope);
+            entries = entriesOfScope.emplace(*scope, std::unordered_set(listed.begin(), listed.end()))
+                          .first;
+        }
+        for (const std::string& item : set.strCondItems.at(slot)) {
+            if (!entries->second.contains(item))
+                unlisted.push_back({slot, field, item});
+        }
+    }
+    return unlisted;
+}
+
+std::string describe(const UnlistedItem& unlisted)
+{
+    return "condition " + std::to_string(unlisted.slot + 1) + ": " + host::quoted(unlisted.item)
+           + " is not in the host's " + unlisted.field + " list";
+}
+
+} // namespace conditions
