@@ -26,7 +26,7 @@ const QString Help = QStringLiteral(
     "  --json              one JSON object instead of one contact ID a line\n"
     "\n"
     "Exit status: 0 contacts found, 3 none found, 2 bad usage, a bad file or a refused start,\n"
-    "1 a fault.\n");
+    "1 a fault, 128+N stopped by signal N before the host showed anything.\n");
 
 int showHelp()
 {
@@ -51,8 +51,9 @@ int runLookup(const QStringList& arguments, CommandWiring wiring,
         return usageProblem(QStringLiteral("lookup: ") + parsed.problem);
     InterruptWatch interrupts;
     const int exitStatus = LookupCommand(*parsed.request, std::move(wiring)).run();
-    // Everything the command made is put away by now.
-    if (InterruptWatch::received() != 0)
+    // Everything the command made is put away by now. A signal that came once the host had begun
+    // to show the lookup let the run finish: it ends with the run's own status.
+    if (exitStatus == status::Stopped && InterruptWatch::stopRequested())
         interrupts.endAsTheSignalAsks();
     return exitStatus;
 }

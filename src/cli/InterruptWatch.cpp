@@ -1,5 +1,6 @@
 #include "cli/InterruptWatch.h"
 
+#include <array>
 #include <csignal>
 #include <cstdlib>
 
@@ -9,13 +10,35 @@ namespace {
 
 volatile std::sig_atomic_t g_received = 0;
 
+// The requests to stop that a person or the system sends a command: Ctrl+C, a termination, the
+// terminal closing, Ctrl+\.
+#ifdef SIGHUP
+constexpr std::array StopSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+#else
+constexpr std::array StopSignals{SIGINT, SIGTERM};
+#endif
+
 using Handler = void (*)(int);
-Handler g_previousInterrupt = SIG_DFL;
-Handler g_previousTermination = SIG_DFL;
+std::array<Handler, StopSignals.size()> g_previous{};
+#ifdef SIGPIPE
+Handler g_previousPipe = SIG_DFL;
+#endif
 
 extern "C" void noteSignal(int signal)
 {
-    g_received = signal;
+    // The first request counts: it is the one the process ends as.
+    if (g_received == 0)
+        g_received = signal;
+}
+
+bool dumpsCore(int signal)
+{
+#ifdef SIGQUIT
+    return signal == SIGQUIT;
+#else
+    static_cast<void>(signal);
+    return false;
+#endif
 }
 
 } // namespace
@@ -23,14 +46,20 @@ extern "C" void noteSignal(int signal)
 InterruptWatch::InterruptWatch()
 {
     g_received = 0;
-    g_previousInterrupt = std::signal(SIGINT, noteSignal);
-    g_previousTermination = std::signal(SIGTERM, noteSignal);
+    for (std::size_t i = 0; i < StopSignals.size(); ++i)
+        g_previous[i] = std::signal(StopSignals[i], noteSignal);
+#ifdef SIGPIPE
+    g_previousPipe = std::signal(SIGPIPE, SIG_IGN);
+#endif
 }
 
 InterruptWatch::~InterruptWatch()
 {
-    std::signal(SIGINT, g_previousInterrupt);
-    std::signal(SIGTERM, g_previousTermination);
+    for (std::size_t i = 0; i < StopSignals.size(); ++i)
+        std::signal(StopSignals[i], g_previous[i]);
+#ifdef SIGPIPE
+    std::signal(SIGPIPE, g_previousPipe);
+#endif
 }
 
 int InterruptWatch::received()
@@ -38,13 +67,19 @@ int InterruptWatch::received()
     return g_received;
 }
 
+bool InterruptWatch::stopRequested()
+{
+    return g_received != 0;
+}
+
 void InterruptWatch::endAsTheSignalAsks()
 {
     const int signal = g_received;
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
-    std::raise(signal);
-    // A signal whose default is not to end the process (it cannot be one of the two above).
+    if (!dumpsCore(signal)) {
+        for (const int each : StopSignals)
+            std::signal(each, SIG_DFL);
+        std::raise(signal);
+    }
     std::_Exit(128 + signal);
 }
 

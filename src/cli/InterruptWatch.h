@@ -2,10 +2,11 @@
 
 namespace cli {
 
-// While it lives, an interrupt (Ctrl+C) or a termination request does not kill the command at
-// once: it is noted, so that the run can stop at its next record and the command can put away
-// what it made (the private copy of the current lookup) before it ends as the signal asks.
-// One at a time.
+// While it lives, a request to stop (Ctrl+C, a termination, the terminal closing, Ctrl+\) does
+// not kill the command at once: it is noted, so that the run can stop at its next record or wait
+// and the command can put away what it made (the private copy of the current lookup) before it
+// ends as the signal asks. A reader that went away (`| head`) is no signal while it lives: the
+// failed write is reported instead. One at a time.
 class InterruptWatch {
 public:
     InterruptWatch();
@@ -14,9 +15,13 @@ public:
     InterruptWatch(const InterruptWatch&) = delete;
     InterruptWatch& operator=(const InterruptWatch&) = delete;
 
-    // The signal that came, 0 while none has.
+    // The signal that came first, 0 while none has.
     static int received();
-    // Ends the process as the signal that came would have, its own handlers put back first.
+    // Whether a request to stop has come: what a wait for the host asks between two moments.
+    static bool stopRequested();
+    // Ends the process as the signal that came would have, its own handlers put back first. A
+    // signal whose default is a core dump (Ctrl+\) ends it with status 128 + the signal instead:
+    // the command has put everything away, there is nothing to examine.
     [[noreturn]] void endAsTheSignalAsks();
 };
 

@@ -4,6 +4,7 @@
 #include "app/FaultText.h"
 #include "app/HostObjects.h"
 #include "cli/InterruptWatch.h"
+#include "cli/PrivateLookupFolder.h"
 #include "cli/StandardStreams.h"
 #include "cli/TerminalProgress.h"
 #include "conditions/ConditionsFile.h"
@@ -11,8 +12,6 @@
 #include "host/QuotedText.h"
 
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <nlohmann/json.hpp>
 
@@ -22,29 +21,6 @@ namespace {
 
 using conditions::IdString;
 using conditions::LookupMode;
-
-// The host's current lookup, for Add and Narrow: in a folder of this run's own (mode 0700), which
-// goes with the object: when the run ends with contacts, without any, stopped or by a fault. Only
-// a process that is killed leaves it behind.
-class PrivateLookupFile {
-public:
-    PrivateLookupFile() : m_folder(QDir::tempPath() + QStringLiteral("/orvalen-XXXXXX"))
-    {
-        if (!m_folder.isValid())
-            throw host::Fault(host::Fault::FileAccess,
-                              "Path/File access error: cannot create a temporary folder: "
-                                  + m_folder.errorString().toStdString());
-    }
-
-    std::string path() const
-    {
-        return app::hostPath(
-            QDir::toNativeSeparators(m_folder.filePath(QStringLiteral("~currentLU.lku"))));
-    }
-
-private:
-    QTemporaryDir m_folder;
-};
 
 } // namespace
 
@@ -62,15 +38,37 @@ int LookupCommand::run()
         try {
             return attachAndRun();
         } catch (const conditions::RunStopped&) {
-            // Asked to end while it read the host: nothing has been shown yet.
-            m_run.release();
-            writeError(QStringLiteral("Stopped: the host is left as it was."));
-            return status::Stopped;
+            // Asked to end before the host was to show anything: it has only been read.
+            releaseWhatIsHeld();
+            return reportStopped();
         }
     } catch (...) {
+        // A wait for the host that a request to stop gave up. The host objects held go with the
+        // process.
+        if (InterruptWatch::stopRequested() && !m_showing)
+            return reportStopped();
         app::writeFaultText(app::currentFault());
         return status::Fault;
     }
+}
+
+int LookupCommand::reportStopped()
+{
+    writeError(QStringLiteral("Stopped: the host is left as it was."));
+    return status::Stopped;
+}
+
+void LookupCommand::releaseWhatIsHeld()
+{
+    m_run.releaseApplication();
+    if (m_objects.objDB)
+        m_run.releaseDatabase();
+}
+
+void LookupCommand::stopIfRequested()
+{
+    if (InterruptWatch::stopRequested())
+        throw conditions::RunStopped();
 }
 
 bool LookupCommand::readConditions()
@@ -98,23 +96,30 @@ int LookupCommand::attachAndRun()
         writeError(QStringLiteral("An instance of this program is already running !"));
         return status::Refused;
     }
+    // Runs that were killed could not put their folders away; none of this user's runs is under
+    // way now, as the lock says.
+    PrivateLookupFolder::sweepFoldersOfGoneRuns(QDir::tempPath());
+    stopIfRequested();
     if (!m_run.attach()) {
         writeError(QStringLiteral("Please open a database before running Orvalen!"));
         return status::Refused;
     }
-    // Replace never needs the lookup current at start, so it makes no file for it.
-    std::optional<PrivateLookupFile> savedLookup;
-    if (m_request.mode != LookupMode::Replace)
-        savedLookup.emplace();
-    const std::string savedLookupPath = savedLookup ? savedLookup->path() : std::string();
-    m_run.load([&savedLookupPath] { return savedLookupPath; });
-
     IdString contactIds;
     {
+        // Replace never needs the lookup current at start, so it makes no file for it.
+        std::optional<PrivateLookupFolder> savedLookup;
+        if (m_request.mode != LookupMode::Replace)
+            savedLookup.emplace();
+        const std::string savedLookupPath = savedLookup ? savedLookup->lookupFilePath() : std::string();
+        m_run.load([&savedLookupPath] { return savedLookupPath; });
         TerminalProgress progress(standardErrorIsTerminal(), writeToStandardError,
-                                  [] { return InterruptWatch::received() != 0; });
+                                  &InterruptWatch::stopRequested);
         contactIds = collectTheLookup(progress);
+        // The copy of the lookup is put away before anything is written: the output may fail, or
+        // its reader may never read it to the end.
     }
+    // The last moment at which a request to stop leaves the host as it was.
+    stopIfRequested();
     if (contactIds.empty()) {
         m_run.release();
         if (m_request.json)
@@ -122,10 +127,11 @@ int LookupCommand::attachAndRun()
         writeError(QStringLiteral("No records were found that match the specified criteria."));
         return status::NoneFound;
     }
-    if (!m_request.dryRun)
+    m_showing = !m_request.dryRun;
+    if (m_showing)
         m_run.show(contactIds);
     m_run.release();
-    writeResult(contactIds, !m_request.dryRun);
+    writeResult(contactIds, m_showing);
     return status::Found;
 }
 
@@ -137,6 +143,19 @@ IdString LookupCommand::collectTheLookup(conditions::RunMonitor& progress)
 }
 
 void LookupCommand::writeResult(const IdString& contactIds, bool shown) const
+{
+    try {
+        writeToStandardOutput(resultText(contactIds, shown));
+    } catch (const host::Fault& fault) {
+        if (!shown)
+            throw;
+        // A script that reads the status must not take the host for one left as it was.
+        throw host::Fault(fault.number(),
+                          fault.description() + "; the host shows the new view all the same");
+    }
+}
+
+std::string LookupCommand::resultText(const IdString& contactIds, bool shown) const
 {
     std::string output;
     if (m_request.json) {
@@ -153,7 +172,7 @@ void LookupCommand::writeResult(const IdString& contactIds, bool shown) const
             output += '\n';
         }
     }
-    writeToStandardOutput(output);
+    return output;
 }
 
 } // namespace cli

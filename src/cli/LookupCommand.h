@@ -31,7 +31,8 @@ constexpr int Found = 0;
 constexpr int Fault = 1;
 constexpr int Refused = 2; // bad usage, a bad conditions file, or the run could not start
 constexpr int NoneFound = 3;
-// Stopped by an interrupt while it read the host; the process then ends as the signal asks.
+// Stopped by a signal before the host was to show anything; the process then ends as the signal
+// asks.
 constexpr int Stopped = 130;
 } // namespace status
 
@@ -51,6 +52,15 @@ private:
     int attachAndRun();
     conditions::IdString collectTheLookup(conditions::RunMonitor& progress);
     void writeResult(const conditions::IdString& contactIds, bool shown) const;
+    std::string resultText(const conditions::IdString& contactIds, bool shown) const;
+    int reportStopped();
+    void releaseWhatIsHeld();
+    // Ends the run (conditions::RunStopped) when a signal has asked it to stop.
+    static void stopIfRequested();
+
+    // From the moment the host starts showing the lookup a request to stop no longer stops the
+    // run: the host is to show the whole view, and the output to say so.
+    bool m_showing = false;
 
     LookupRequest m_request;
     CommandWiring m_wiring;

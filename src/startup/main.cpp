@@ -2,6 +2,7 @@
 #include "app/UserFolders.h"
 #include "app/Version.h"
 #include "cli/CommandLine.h"
+#include "cli/InterruptWatch.h"
 #include "cli/StandardStreams.h"
 #include "startup/Main.h"
 #include "startup/QuietPlatformStart.h"
@@ -16,6 +17,7 @@
 #else
 #include "host/cmhost/CmHostConnector.h"
 #include "host/cmhost/Session.h"
+#include "host/cmhost/SqliteConnection.h"
 #endif
 
 #include <QApplication>
@@ -110,6 +112,10 @@ int runCommand(int argc, char* argv[])
         cli::writeError(QStringLiteral("orvalen: ") + instance.holder());
         return false;
     };
+#ifndef Q_OS_WIN
+    // A command waiting for a busy host gives the wait up when a signal asks it to stop.
+    cmhost::SqliteConnection::setWaitCheck([] { return !cli::InterruptWatch::stopRequested(); });
+#endif
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     QList<QByteArray> nativeArguments;
 #ifndef Q_OS_WIN

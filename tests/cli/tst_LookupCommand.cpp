@@ -2,15 +2,18 @@
 #include "LockHolderProcess.h"
 #include "LookupSamples.h"
 #include "OrvalenProcess.h"
+#include "StartedOrvalen.h"
 #include "TestFiles.h"
 #include "TestMain.h"
 
 #include "app/HostObjects.h"
 #include "app/LookupRun.h"
+#include "cli/CommandLine.h"
 #include "cli/InterruptWatch.h"
 #include "cli/LookupCommand.h"
 #include "host/RecordingHost.h"
 #include "host/cmhost/Session.h"
+#include "host/cmhost/SqliteConnection.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -21,7 +24,9 @@
 
 #include <csignal>
 #include <fstream>
+#include <optional>
 
+#include <poll.h>
 #include <sys/stat.h>
 
 using conditions::LookupMode;
@@ -80,6 +85,30 @@ host::CallLog withSavedLookupNamed(host::CallLog calls)
     }
     return calls;
 }
+
+// While it lives, this process's standard output goes to `file`.
+class StandardOutputToFile {
+public:
+    explicit StandardOutputToFile(const QString& file) : m_saved(::dup(STDOUT_FILENO))
+    {
+        std::fflush(stdout);
+        const int target =
+            ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(target, STDOUT_FILENO);
+        ::close(target);
+    }
+    ~StandardOutputToFile()
+    {
+        std::fflush(stdout);
+        ::dup2(m_saved, STDOUT_FILENO);
+        ::close(m_saved);
+    }
+    StandardOutputToFile(const StandardOutputToFile&) = delete;
+    StandardOutputToFile& operator=(const StandardOutputToFile&) = delete;
+
+private:
+    int m_saved;
+};
 
 // Each kind of condition and each mode, with the contacts that the dialog shows for it.
 void addLookupRows()
@@ -223,6 +252,52 @@ class TestLookupCommand : public QObject {
                  QStringList());
         QCOMPARE(QDir(m_settings->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
                  QStringList());
+    }
+
+    // The run as the command line runs it in this process, in the test's temporary folder, on a
+    // host of its own that records the calls and lets `atCall` ("Object.Member") send `signal`
+    // to the process. An empty `atCall` sends it before the run starts.
+    struct SignalledRun {
+        int status = -1;
+        int received = 0;
+        host::CallLog calls;
+    };
+
+    SignalledRun runSignalled(TestHost& commandHost, int signal, const QString& atCall,
+                              bool wholeCommandLine = false)
+    {
+        const QString object = atCall.section('.', 0, 0);
+        const QString member = atCall.section('.', 1);
+        const auto recording = std::make_shared<host::RecordingHost>(
+            commandHost.connector(), std::make_shared<host::CallLog>(),
+            [&](const std::string& calledObject, const std::string& calledMember) {
+                if (calledObject == object.toStdString() && calledMember == member.toStdString())
+                    std::raise(signal);
+            });
+        app::setHostConnector(recording);
+        const QByteArray temporaryBefore = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(m_temporary->path()));
+        cli::LookupRequest request;
+        request.allContacts = true;
+        request.mode = LookupMode::Add;
+        SignalledRun run;
+        if (wholeCommandLine) {
+            // The command line's own end, which a signal that stopped the run would make the
+            // end of this process; its output goes to a file of the test's.
+            const StandardOutputToFile output(m_files->filePath("out"));
+            run.status = cli::runCommandLine({"lookup", "--all", "--mode", "add"},
+                                             {[] {}, [] { return true; }});
+            run.received = cli::InterruptWatch::received();
+        } else {
+            cli::InterruptWatch interrupts;
+            if (atCall.isEmpty())
+                std::raise(signal);
+            run.status = cli::LookupCommand(request, {[] {}, [] { return true; }}).run();
+            run.received = cli::InterruptWatch::received();
+        }
+        qputenv("TMPDIR", temporaryBefore);
+        run.calls = recording->calls();
+        return run;
     }
 
 private slots:
@@ -412,36 +487,239 @@ private slots:
         QCOMPARE(withSavedLookupNamed(recording->calls()), expected);
     }
 
-    // Ctrl+C while the run reads the host: it stops at the next record, shows nothing, releases
-    // the host's objects and removes its copy of the current lookup.
-    void anInterruptStopsTheRun()
+    // Ctrl+C, a termination, the terminal closing or Ctrl+\ before the host is to show anything:
+    // the run stops at once or at its next record, shows nothing, releases the host's objects and
+    // removes its copy of the current lookup.
+    void aSignalStopsTheRun_data()
     {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<QString>("atCall");
+        QTest::newRow("before the host is reached") << SIGQUIT << QString();
+        QTest::newRow("while the current lookup is saved") << SIGTERM
+                                                           << "Application.SaveCurrentLookup";
+        QTest::newRow("while the sales are read") << SIGINT << "Table.MoveFirst";
+        QTest::newRow("while the current lookup is read") << SIGHUP << "ContactTable.MoveNext";
+    }
+
+    void aSignalStopsTheRun()
+    {
+        QFETCH(int, signal);
+        QFETCH(QString, atCall);
         TestHost commandHost(salesOfFiveContacts());
         commandHost.setLookup(currentLookup());
-        const auto recording = std::make_shared<host::RecordingHost>(commandHost.connector());
-        app::setHostConnector(recording);
-        const QByteArray temporaryBefore = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(m_temporary->path()));
-        cli::LookupRequest request;
-        request.allContacts = true;
-        request.mode = LookupMode::Add;
 
-        int status = -1;
-        {
-            cli::InterruptWatch interrupts;
-            std::raise(SIGINT);
-            status = cli::LookupCommand(request, {[] {}, [] { return true; }}).run();
-            QCOMPARE(cli::InterruptWatch::received(), SIGINT);
-        }
-        qputenv("TMPDIR", temporaryBefore);
+        const SignalledRun run = runSignalled(commandHost, signal, atCall);
 
-        QCOMPARE(status, 130);
-        const host::CallLog& calls = recording->calls();
-        QVERIFY(std::find(calls.begin(), calls.end(), "Table.MoveFirst()") != calls.end());
-        QVERIFY(std::find(calls.begin(), calls.end(), "Database.Close()") != calls.end());
+        QCOMPARE(run.status, 130);
+        QCOMPARE(run.received, signal);
+        if (atCall.isEmpty())
+            QCOMPARE(run.calls, host::CallLog());
+        else
+            QVERIFY(std::find(run.calls.begin(), run.calls.end(), "Database.Close()")
+                    != run.calls.end());
         QVERIFY(commandHost.state().views.empty());
         QVERIFY(commandHost.state().commands.empty());
+        QCOMPARE(commandHost.state().currentLookup, currentLookup());
         verifyNothingLeftBehind();
+    }
+
+    // A signal that comes once the host has begun to show the lookup lets the run finish: the
+    // host shows the whole view, and the run says so.
+    void aLateSignalLetsTheRunFinish_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<QString>("atCall");
+        QTest::newRow("as the host makes ready") << SIGTERM << "Application.Command";
+        QTest::newRow("as the view gets its tab") << SIGINT << "ContactView.SetActiveTab";
+    }
+
+    void aLateSignalLetsTheRunFinish()
+    {
+        QFETCH(int, signal);
+        QFETCH(QString, atCall);
+        TestHost commandHost(salesOfFiveContacts());
+        commandHost.setLookup(currentLookup());
+
+        const SignalledRun run = runSignalled(commandHost, signal, atCall, true);
+
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.received, signal);
+        QCOMPARE(commandHost.state().views.size(), std::size_t(1));
+        QCOMPARE(commandHost.state().views[0].contacts, (Ids{Q, P, R, S, T}));
+        QCOMPARE(commandHost.state().views[0].activeTab,
+                 std::optional<std::string>("Sales/Opportunities"));
+        QCOMPARE(readFile(m_files->filePath("out").toStdString()),
+                 std::string(Q) + "\n" + P + "\n" + R + "\n" + S + "\n" + T + "\n");
+        verifyNothingLeftBehind();
+    }
+
+    void aSignalStopsTheWaitForABusyDatabase_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<int>("status");
+        QTest::newRow("Ctrl+C") << SIGINT << 130;
+        QTest::newRow("a termination") << SIGTERM << 128 + SIGTERM;
+        QTest::newRow("the terminal closing") << SIGHUP << 128 + SIGHUP;
+        QTest::newRow("Ctrl+\\") << SIGQUIT << 128 + SIGQUIT;
+    }
+
+    // Another program holds the database for longer than the command waits: a signal ends the
+    // wait at once, the command removes its copy of the current lookup, and the process ends as
+    // the signal asks (without a core dump for Ctrl+\). The database is held until the command
+    // has ended, so a command that waited on would end with the busy fault instead.
+    void aSignalStopsTheWaitForABusyDatabase()
+    {
+        QFETCH(int, signal);
+        QFETCH(int, status);
+        startTheUsersHost(salesOfFiveContacts(), currentLookup());
+        const cmhost::SessionState before = usersHost();
+        cmhost::SqliteConnection writer(m_database->databaseFile(),
+                                        cmhost::SqliteConnection::Mode::ReadWrite);
+        writer.exec("BEGIN EXCLUSIVE");
+        QFile output("/dev/null");
+        QVERIFY(output.open(QIODevice::WriteOnly));
+        StartedOrvalen command({"lookup", "--all", "--mode", "add"}, commandEnvironment(),
+                               output.handle(), m_files->filePath("err"));
+        QVERIFY(command.started());
+        // Its copy of the current lookup is made before it reaches the database.
+        QVERIFY(QTest::qWaitFor([this] { return !QDir(m_temporary->path()).isEmpty(); }, 9000));
+
+        command.signal(signal);
+        const int ended = command.finish();
+        writer.exec("ROLLBACK");
+
+        QCOMPARE(command.err(), QString("Stopped: the host is left as it was.\n"));
+        QCOMPARE(ended, status);
+        QVERIFY(usersHost().views.empty());
+        QVERIFY(usersHost().commands.empty());
+        QCOMPARE(usersHost().currentLookup, before.currentLookup);
+        verifyNothingLeftBehind();
+    }
+
+    void aFailedOutputIsAFault_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<bool>("dryRun");
+        QTest::addColumn<QString>("description");
+        const QString shown = "; the host shows the new view all the same\n";
+        QTest::newRow("a reader that went away")
+            << "closed pipe" << false << "cannot write the output: Broken pipe" + shown;
+        QTest::newRow("a full disk")
+            << "/dev/full" << false << "cannot write the output: No space left on device" + shown;
+        QTest::newRow("a full disk, dry run")
+            << "/dev/full" << true << "cannot write the output: No space left on device\n";
+    }
+
+    // An output that cannot be written is fault 75, after everything the command made is put
+    // away; a broken pipe does not end the command before. Once the host shows the view the
+    // report says so, lest a script take the host for one left as it was.
+    void aFailedOutputIsAFault()
+    {
+        QFETCH(QString, output);
+        QFETCH(bool, dryRun);
+        QFETCH(QString, description);
+        startTheUsersHost(salesOfFiveContacts(), currentLookup());
+        int ends[2] = {-1, -1};
+        QFile device(output);
+        if (output == "closed pipe") {
+            QVERIFY(::pipe(ends) == 0);
+            ::close(ends[0]);
+        } else {
+            QVERIFY(device.open(QIODevice::WriteOnly));
+            ends[1] = device.handle();
+        }
+        QStringList arguments{"lookup", "--all", "--mode", "add"};
+        if (dryRun)
+            arguments << "--dry-run";
+
+        StartedOrvalen command(arguments, commandEnvironment(), ends[1], m_files->filePath("err"));
+        QVERIFY(command.started());
+        const int status = command.finish();
+        if (output == "closed pipe")
+            ::close(ends[1]);
+
+        QCOMPARE(status, 1);
+        QCOMPARE(command.err(), "Run-time error '75':\n\nPath/File access error: " + description);
+        QCOMPARE(usersHost().views.size(), std::size_t(dryRun ? 0 : 1));
+        verifyNothingLeftBehind();
+    }
+
+    // The copy of the current lookup is put away before the first byte of the output: a reader
+    // that is slow, or never reads to the end, finds nothing of it left in the temporary folder.
+    void theCopyOfTheLookupIsGoneBeforeTheOutput()
+    {
+        // More output than a pipe holds, so that the command's write waits for the reader.
+        Ids contacts;
+        for (int i = 0; i < 8000; ++i)
+            contacts.push_back(QString("C%1").arg(i, 11, 10, QChar('0')).toStdString());
+        startTheUsersHost(contentWith(contacts, contacts), {contacts.front()});
+        int ends[2] = {-1, -1};
+        QVERIFY(::pipe(ends) == 0);
+        StartedOrvalen command({"lookup", "--all", "--mode", "add"}, commandEnvironment(), ends[1],
+                               m_files->filePath("err"));
+        ::close(ends[1]);
+        QVERIFY(command.started());
+
+        pollfd output{ends[0], POLLIN, 0};
+        QCOMPARE(::poll(&output, 1, 60000), 1);
+        const QStringList leftWhileWriting =
+            QDir(m_temporary->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+        QByteArray written;
+        char buffer[65536];
+        for (ssize_t got = 0; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;)
+            written.append(buffer, got);
+        ::close(ends[0]);
+
+        QCOMPARE(command.finish(), 0);
+        QCOMPARE(leftWhileWriting, QStringList());
+        QCOMPARE(written.count('\n'), 8000);
+    }
+
+    void foldersOfGoneRunsAreSwept_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<bool>("kept");
+        // Above the largest process number the system gives out: that run is certainly gone.
+        const QString gone = "orvalen-99999999-AbC123";
+        QTest::newRow("a gone run's folder with its lookup") << gone << "~currentLU.lku" << false;
+        QTest::newRow("a gone run's empty folder") << gone << QString() << false;
+        QTest::newRow("a gone run's folder holding more") << gone << "notes.txt" << true;
+        // This test's own process stands for a run that is still going.
+        QTest::newRow("a living run's folder")
+            << QString("orvalen-%1-AbC123").arg(QCoreApplication::applicationPid())
+            << "~currentLU.lku" << true;
+        QTest::newRow("a link named as a gone run's folder") << gone << "link" << true;
+        QTest::newRow("another program's folder") << "orvalen-bench-99999999" << QString()
+                                                  << true;
+        QTest::newRow("a gone run's name, no folder") << gone << "file" << true;
+    }
+
+    // What runs that were killed left in the temporary folder is removed at the next start: only
+    // folders that such a run could have made, with nothing in them but its lookup.
+    void foldersOfGoneRunsAreSwept()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, content);
+        QFETCH(bool, kept);
+        const QString path = m_temporary->filePath(name);
+        const QString elsewhere = m_files->filePath("elsewhere");
+        QVERIFY(QDir().mkpath(elsewhere));
+        if (content == "link")
+            QVERIFY(QFile::link(elsewhere, path));
+        else if (content == "file")
+            writeFile(path.toStdString(), "a file");
+        else
+            QVERIFY(QDir().mkpath(path));
+        if (content.endsWith(".lku") || content.endsWith(".txt"))
+            writeFile((path + '/' + content).toStdString(), "left");
+        startTheUsersHost(salesOfFiveContacts(), currentLookup());
+
+        const ProgramRun run = runCommand({"lookup", "--all", "--dry-run"});
+
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(QFileInfo::exists(path) || QFileInfo(path).isSymLink(), kept);
+        QVERIFY(QDir(elsewhere).exists());
     }
 
     // Folders whose names are not ASCII: the database the host has open, and the temporary folder

@@ -5,6 +5,10 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace cmhost {
 
 namespace {
@@ -142,11 +146,38 @@ SqliteStatement SqliteConnection::prepare(std::string_view sql)
     return SqliteStatement(*this, statement);
 }
 
+namespace {
+
+std::atomic<SqliteConnection::WaitCheck> g_waitCheck{nullptr};
+
+// One step of a wait: short enough that a stop asked for meanwhile is seen at once.
+constexpr int WaitStepMilliseconds = 20;
+
+// SQLite's busy handler: wait one more step, or give up (0) once the time is over or the wait
+// check says so.
+int waitForBusyFile(void* timeout, int stepsSoFar)
+{
+    const int limit = *static_cast<const int*>(timeout);
+    const SqliteConnection::WaitCheck check = g_waitCheck.load();
+    if (stepsSoFar * WaitStepMilliseconds >= limit || (check && !check()))
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(WaitStepMilliseconds));
+    return 1;
+}
+
+} // namespace
+
 void SqliteConnection::setBusyTimeout(int milliseconds)
 {
-    const int rc = sqlite3_busy_timeout(m_db, milliseconds);
+    m_busyTimeoutMilliseconds = milliseconds;
+    const int rc = sqlite3_busy_handler(m_db, waitForBusyFile, &m_busyTimeoutMilliseconds);
     if (rc != SQLITE_OK)
         fail(rc, "set the busy timeout");
+}
+
+void SqliteConnection::setWaitCheck(WaitCheck check)
+{
+    g_waitCheck.store(check);
 }
 
 void SqliteConnection::fail(int resultCode, std::string_view action) const

@@ -34,7 +34,15 @@ public:
     // Runs fixed SQL (one or more statements without parameters).
     void exec(std::string_view sql);
     SqliteStatement prepare(std::string_view sql);
+    // Waits up to `milliseconds` for another program that holds the file, in short steps, each
+    // after asking the process's wait check (setWaitCheck) whether to wait on at all.
     void setBusyTimeout(int milliseconds);
+
+    // Asked before each further moment of waiting for a busy file: false gives the wait up, and
+    // the call fails as busy. Process-wide, for a command that a signal asks to stop while it
+    // waits for the host; none (the default) always waits on.
+    using WaitCheck = bool (*)();
+    static void setWaitCheck(WaitCheck check);
 
     // The file as fault descriptions name it.
     const std::filesystem::path& file() const { return m_file; }
@@ -47,6 +55,7 @@ public:
 private:
     sqlite3* m_db = nullptr;
     std::filesystem::path m_file;
+    int m_busyTimeoutMilliseconds = 0;
 };
 
 // A fault of SQLite, which keeps its result code, so that a caller can tell a busy or a damaged
