@@ -3,6 +3,7 @@
 #include "conditions/CollectContactsWithSales.h"
 #include "conditions/CombineWithCurrentLookup.h"
 #include "conditions/ContactsMeetingConditions.h"
+#include "conditions/RequireKnownContacts.h"
 
 #include <cstdint>
 
@@ -63,8 +64,11 @@ conditions::IdString LookupRun::combineWithCurrentLookup(conditions::IdString co
                                                 m_savedLookupPath, monitor);
 }
 
-void LookupRun::show(const conditions::IdString& contactIds)
+void LookupRun::show(const conditions::IdString& contactIds, conditions::RunMonitor& monitor)
 {
+    // A table of its own: the run's contact table may hold only the lookup current at start.
+    conditions::requireKnownContacts(contactIds, *held(m_objects.objDB).Contact(), monitor);
+    m_showing = true;
     held(m_objects.objApp).Command(ShowLookupCommand);
     m_objects.objView = held(m_objects.objViews).Create("CV", 1);
     // CreateLookup takes the text by reference, so the host could change it; the IdString keeps

@@ -44,8 +44,14 @@ public:
                                                 conditions::RunMonitor& monitor);
 
     // Has the host open a new contact view with exactly `contactIds`, its Sales/Opportunities tab
-    // in front.
-    void show(const conditions::IdString& contactIds);
+    // in front. First one scan of the contact table checks that every ID is a contact: a
+    // database changed under the run faults there (440), and the host is left exactly as it was
+    // instead of half-changed. The monitor watches that scan and may stop it
+    // (conditions::RunStopped): the host has then only been read.
+    void show(const conditions::IdString& contactIds,
+              conditions::RunMonitor& monitor = conditions::unmonitored());
+    // Whether show has got past its check: from then on the host may have changed.
+    bool hasBegunShowing() const { return m_showing; }
 
     // The application's objects: the view, the views and the application.
     void releaseApplication();
@@ -64,6 +70,7 @@ private:
     // Where the load had the host write the lookup current at start; Add and Narrow have the host
     // load it back.
     std::string m_savedLookupPath;
+    bool m_showing = false;
 };
 
 } // namespace app

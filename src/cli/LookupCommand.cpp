@@ -22,6 +22,14 @@ namespace {
 using conditions::IdString;
 using conditions::LookupMode;
 
+// The run's progress on standard error, when that is a terminal; a signal stops the run at the
+// next record.
+TerminalProgress progressLine()
+{
+    return TerminalProgress(standardErrorIsTerminal(), writeToStandardError,
+                            &InterruptWatch::stopRequested);
+}
+
 } // namespace
 
 LookupCommand::LookupCommand(LookupRequest request, CommandWiring wiring)
@@ -45,7 +53,7 @@ int LookupCommand::run()
     } catch (...) {
         // A wait for the host that a request to stop gave up. The host objects held go with the
         // process.
-        if (InterruptWatch::stopRequested() && !m_showing)
+        if (InterruptWatch::stopRequested() && !m_run.hasBegunShowing())
             return reportStopped();
         app::writeFaultText(app::currentFault());
         return status::Fault;
@@ -110,10 +118,10 @@ int LookupCommand::attachAndRun()
         std::optional<PrivateLookupFolder> savedLookup;
         if (m_request.mode != LookupMode::Replace)
             savedLookup.emplace();
-        const std::string savedLookupPath = savedLookup ? savedLookup->lookupFilePath() : std::string();
+        const std::string savedLookupPath =
+            savedLookup ? savedLookup->lookupFilePath() : std::string();
         m_run.load([&savedLookupPath] { return savedLookupPath; });
-        TerminalProgress progress(standardErrorIsTerminal(), writeToStandardError,
-                                  &InterruptWatch::stopRequested);
+        TerminalProgress progress = progressLine();
         contactIds = collectTheLookup(progress);
         // The copy of the lookup is put away before anything is written: the output may fail, or
         // its reader may never read it to the end.
@@ -127,12 +135,19 @@ int LookupCommand::attachAndRun()
         writeError(QStringLiteral("No records were found that match the specified criteria."));
         return status::NoneFound;
     }
-    m_showing = !m_request.dryRun;
-    if (m_showing)
-        m_run.show(contactIds);
+    if (!m_request.dryRun)
+        showTheLookup(contactIds);
     m_run.release();
-    writeResult(contactIds, m_showing);
+    writeResult(contactIds, !m_request.dryRun);
     return status::Found;
+}
+
+void LookupCommand::showTheLookup(const IdString& contactIds)
+{
+    // Up to its check of the contacts a signal still stops the run; once the host starts showing,
+    // the host is to show the whole view, and the output to say so.
+    TerminalProgress progress = progressLine();
+    m_run.show(contactIds, progress);
 }
 
 IdString LookupCommand::collectTheLookup(conditions::RunMonitor& progress)

@@ -53,14 +53,11 @@ private:
     conditions::IdString collectTheLookup(conditions::RunMonitor& progress);
     void writeResult(const conditions::IdString& contactIds, bool shown) const;
     std::string resultText(const conditions::IdString& contactIds, bool shown) const;
+    void showTheLookup(const conditions::IdString& contactIds);
     int reportStopped();
     void releaseWhatIsHeld();
     // Ends the run (conditions::RunStopped) when a signal has asked it to stop.
     static void stopIfRequested();
-
-    // From the moment the host starts showing the lookup a request to stop no longer stops the
-    // run: the host is to show the whole view, and the output to say so.
-    bool m_showing = false;
 
     LookupRequest m_request;
     CommandWiring m_wiring;

@@ -264,7 +264,7 @@ class TestLookupCommand : public QObject {
     };
 
     SignalledRun runSignalled(TestHost& commandHost, int signal, const QString& atCall,
-                              bool wholeCommandLine = false)
+                              LookupMode mode, bool wholeCommandLine = false)
     {
         const QString object = atCall.section('.', 0, 0);
         const QString member = atCall.section('.', 1);
@@ -279,13 +279,13 @@ class TestLookupCommand : public QObject {
         qputenv("TMPDIR", QFile::encodeName(m_temporary->path()));
         cli::LookupRequest request;
         request.allContacts = true;
-        request.mode = LookupMode::Add;
+        request.mode = mode;
         SignalledRun run;
         if (wholeCommandLine) {
             // The command line's own end, which a signal that stopped the run would make the
             // end of this process; its output goes to a file of the test's.
             const StandardOutputToFile output(m_files->filePath("out"));
-            run.status = cli::runCommandLine({"lookup", "--all", "--mode", "add"},
+            run.status = cli::runCommandLine({"lookup", "--all", "--mode", modeArgument(mode)},
                                              {[] {}, [] { return true; }});
             run.received = cli::InterruptWatch::received();
         } else {
@@ -408,9 +408,16 @@ private slots:
         runTheDialog(conditions, mode);
         host::CallLog expected{"HostConnector.createApplication()", "Application.OpenFile(\"\")",
                                "Application.Views()", "Application.IsDBOpen()"};
+        // The show begins with its check of the contacts, on a contact table of its own fetched
+        // after the sales table, and ends with the view's calls.
+        bool salesFetched = false;
+        bool checking = false;
         for (const std::string& call : withSavedLookupNamed(f.calls())) {
+            salesFetched = salesFetched || call == "Database.sales()";
+            checking = (checking || (salesFetched && call == "Database.Contact()"))
+                       && call.rfind("Application.Command(", 0) != 0;
             const bool saves = call.rfind("Application.SaveCurrentLookup(", 0) == 0;
-            const bool shows = call.rfind("Application.Command(", 0) == 0
+            const bool shows = checking || call.rfind("Application.Command(", 0) == 0
                                || call.rfind("ViewCollection.Create(", 0) == 0
                                || call.rfind("ContactView.", 0) == 0;
             if ((saves && mode == LookupMode::Replace) || (shows && dryRun))
@@ -494,21 +501,35 @@ private slots:
     {
         QTest::addColumn<int>("signal");
         QTest::addColumn<QString>("atCall");
-        QTest::newRow("before the host is reached") << SIGQUIT << QString();
-        QTest::newRow("while the current lookup is saved") << SIGTERM
-                                                           << "Application.SaveCurrentLookup";
-        QTest::newRow("while the sales are read") << SIGINT << "Table.MoveFirst";
-        QTest::newRow("while the current lookup is read") << SIGHUP << "ContactTable.MoveNext";
+        QTest::addColumn<LookupMode>("mode");
+        QTest::addColumn<int>("contactsWithoutSales");
+        QTest::newRow("before the host is reached") << SIGQUIT << QString() << LookupMode::Add << 0;
+        QTest::newRow("while the current lookup is saved")
+            << SIGTERM << "Application.SaveCurrentLookup" << LookupMode::Add << 0;
+        QTest::newRow("while the sales are read")
+            << SIGINT << "Table.MoveFirst" << LookupMode::Add << 0;
+        QTest::newRow("while the current lookup is read")
+            << SIGHUP << "ContactTable.MoveNext" << LookupMode::Add << 0;
+        // Replace reads the contact table only for the check before the show; the run looks for
+        // a signal every few hundred records.
+        QTest::newRow("while the contacts to show are checked")
+            << SIGINT << "ContactTable.MoveNext" << LookupMode::Replace << 300;
     }
 
     void aSignalStopsTheRun()
     {
         QFETCH(int, signal);
         QFETCH(QString, atCall);
-        TestHost commandHost(salesOfFiveContacts());
+        QFETCH(LookupMode, mode);
+        QFETCH(int, contactsWithoutSales);
+        host::DatabaseContent content = salesOfFiveContacts();
+        for (int i = 0; i < contactsWithoutSales; ++i)
+            content.contacts.push_back(
+                contact(QString("X%1").arg(i, 11, 10, QChar('0')).toStdString()));
+        TestHost commandHost(content);
         commandHost.setLookup(currentLookup());
 
-        const SignalledRun run = runSignalled(commandHost, signal, atCall);
+        const SignalledRun run = runSignalled(commandHost, signal, atCall, mode);
 
         QCOMPARE(run.status, 130);
         QCOMPARE(run.received, signal);
@@ -540,7 +561,8 @@ private slots:
         TestHost commandHost(salesOfFiveContacts());
         commandHost.setLookup(currentLookup());
 
-        const SignalledRun run = runSignalled(commandHost, signal, atCall, true);
+        const SignalledRun run =
+            runSignalled(commandHost, signal, atCall, LookupMode::Add, true);
 
         QCOMPARE(run.status, 0);
         QCOMPARE(run.received, signal);
@@ -1036,10 +1058,15 @@ private slots:
                "not running)\n";
         QTest::newRow("the sales table is gone mid-run") << "no sales table"
                                                          << "Run-time error '440':\n\n";
+        // As when the contact goes between the reading of the sales and the show.
+        QTest::newRow("a contact with sales is gone")
+            << "contact gone"
+            << "Run-time error '440':\n\nUnknown contact ID \"" + QString::fromStdString(P)
+                   + "\": no such contact in the open database\n";
     }
 
-    // The dialogs' fault report, on standard error, and exit 1; the private copy of the current
-    // lookup is gone all the same.
+    // The dialogs' fault report, on standard error, and exit 1; the host is left as it was, and
+    // the private copy of the current lookup is gone all the same.
     void faultIsReported()
     {
         QFETCH(QString, situation);
@@ -1047,11 +1074,20 @@ private slots:
         startTheUsersHost(salesOfFiveContacts(), currentLookup());
         if (situation == "no host")
             cmhost::Session().quit();
+        else if (situation == "contact gone")
+            runSql(m_database->databaseFile(),
+                   ("DELETE FROM contacts WHERE id = '" + P + "'").c_str());
         else
             runSql(m_database->databaseFile(), "DROP TABLE sales");
+        const cmhost::SessionState before = usersHost();
 
         const ProgramRun run = runCommand({"lookup", "--all", "--mode", "add"});
 
+        // The host is left exactly as it was: no command, no view, the same lookup.
+        const cmhost::SessionState after = usersHost();
+        QVERIFY(after.views.empty());
+        QVERIFY(after.commands.empty());
+        QCOMPARE(after.currentLookup, before.currentLookup);
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.out, QString());
         QVERIFY2(run.err.startsWith(report), qPrintable(run.err));
