@@ -7,24 +7,50 @@
 
 namespace conditions {
 
-void requireKnownContacts(const IdString& contactIds, host::Table& contacts, RunMonitor& monitor)
+namespace {
+
+std::string contactIdOf(host::Table& contacts)
+{
+    return contacts.Data(host::field::ContactId).toText();
+}
+
+[[noreturn]] void unknownContact(std::string_view id)
+{
+    throw host::Fault(host::Fault::HostCallFailed, "Unknown contact ID " + host::quoted(id)
+                                                       + ": no such contact in the open database");
+}
+
+// Once the count has come short: a second scan finds the contacts that are there, and the first
+// of `contactIds` that is not is the fault. One that came back meanwhile is a contact again.
+void requireEachKnown(const IdString& contactIds, TableReader& reader)
 {
     IdString known;
-    TableReader reader(contacts, monitor);
-    reader.beginTask("Checking the contacts found");
     reader.scan([&](host::Table& table) {
-        const std::string id = table.Data(host::field::ContactId).toText();
+        const std::string id = contactIdOf(table);
         if (contactIds.contains(id))
             known.add(id);
     });
-    if (known.count() == contactIds.count())
-        return;
     for (const std::string_view id : contactIds) {
         if (!known.contains(id))
-            throw host::Fault(host::Fault::HostCallFailed,
-                              "Unknown contact ID " + host::quoted(id)
-                                  + ": no such contact in the open database");
+            unknownContact(id);
     }
+}
+
+} // namespace
+
+void requireKnownContacts(const IdString& contactIds, host::Table& contacts, RunMonitor& monitor)
+{
+    TableReader reader(contacts, monitor);
+    reader.beginTask("Checking the contacts found");
+    // The host's contact table holds each ID once: when as many of its contacts are among the IDs
+    // as there are IDs, every ID is a contact. Counting keeps the check to the cost of the scan.
+    std::size_t found = 0;
+    reader.scan([&](host::Table& table) {
+        if (contactIds.contains(contactIdOf(table)))
+            ++found;
+    });
+    if (found != contactIds.count())
+        requireEachKnown(contactIds, reader);
 }
 
 } // namespace conditions
