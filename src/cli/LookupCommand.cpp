@@ -60,6 +60,21 @@ int LookupCommand::run()
     }
 }
 
+bool LookupCommand::acquireInstance()
+{
+    if (!m_request.dryRun)
+        return m_wiring.acquireInstance();
+    try {
+        return m_wiring.acquireInstance();
+    } catch (const host::Fault& fault) {
+        // A dry run changes nothing in the host, so that beside another instance it would harm
+        // neither: where no lock can be written (a full disk, a read-only folder) it runs without.
+        if (fault.number() != host::Fault::FileAccess)
+            throw;
+        return true;
+    }
+}
+
 int LookupCommand::reportStopped()
 {
     writeError(QStringLiteral("Stopped: the host is left as it was."));
@@ -100,7 +115,7 @@ bool LookupCommand::readConditions()
 int LookupCommand::attachAndRun()
 {
     m_wiring.findHost();
-    if (!m_wiring.acquireInstance()) {
+    if (!acquireInstance()) {
         writeError(QStringLiteral("An instance of this program is already running !"));
         return status::Refused;
     }

@@ -50,6 +50,7 @@ public:
 private:
     bool readConditions();
     int attachAndRun();
+    bool acquireInstance();
     conditions::IdString collectTheLookup(conditions::RunMonitor& progress);
     void writeResult(const conditions::IdString& contactIds, bool shown) const;
     std::string resultText(const conditions::IdString& contactIds, bool shown) const;

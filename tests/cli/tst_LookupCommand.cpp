@@ -1,6 +1,7 @@
 #include "Form1Fixture.h"
 #include "LockHolderProcess.h"
 #include "LookupSamples.h"
+#include "MountedFolder.h"
 #include "OrvalenProcess.h"
 #include "StartedOrvalen.h"
 #include "TestFiles.h"
@@ -695,6 +696,50 @@ private slots:
         QCOMPARE(command.finish(), 0);
         QCOMPARE(leftWhileWriting, QStringList());
         QCOMPARE(written.count('\n'), 8000);
+    }
+
+    void aDryRunWorksWhereNothingCanBeWritten_data()
+    {
+        QTest::addColumn<QString>("disk");
+        QTest::newRow("a full disk") << "full";
+        QTest::newRow("a read-only data folder") << "read-only";
+    }
+
+    // A dry run only reads: on a full disk, or with the user's data folder (the host's session
+    // and the lock) read-only, it finds what it finds elsewhere and leaves the host as it was.
+    void aDryRunWorksWhereNothingCanBeWritten()
+    {
+        QFETCH(QString, disk);
+        const QString dataHome = m_files->filePath("data");
+        QVERIFY(QDir().mkpath(dataHome));
+        std::optional<MountedFolder> mount;
+        if (disk == "full")
+            mount.emplace(dataHome, MountedFolder::Kind::SmallAndEmpty);
+        if (mount && !mount->mounted())
+            QSKIP(qPrintable(mount->problem()));
+        m_database.emplace(salesOfFiveContacts());
+        cmhost::Session session(std::filesystem::path(dataHome.toStdU16String()) / "cmhost");
+        session.open(m_database->databaseFile());
+        session.setLookup(currentLookup());
+        const cmhost::SessionState before = session.state();
+        if (disk == "full")
+            mount->fill();
+        else
+            mount.emplace(dataHome, MountedFolder::Kind::ReadOnly);
+        if (!mount->mounted())
+            QSKIP(qPrintable(mount->problem()));
+        QProcessEnvironment environment = commandEnvironment();
+        environment.insert("XDG_DATA_HOME", dataHome);
+
+        const ProgramRun run =
+            runOrvalen({"lookup", "--all", "--mode", "narrow", "--dry-run"}, environment);
+
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(idsOf(run.outLines()), (Ids{Q}));
+        QCOMPARE(session.state().views.size(), before.views.size());
+        QCOMPARE(session.state().currentLookup, before.currentLookup);
+        verifyNothingLeftBehind();
     }
 
     void foldersOfGoneRunsAreSwept_data()

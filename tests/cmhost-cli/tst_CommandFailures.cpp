@@ -1,4 +1,5 @@
 #include "CmhostProcess.h"
+#include "MountedFolder.h"
 #include "QtSampleContent.h"
 #include "TestFiles.h"
 #include "TestFolder.h"
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -146,6 +148,45 @@ private slots:
         QCOMPARE(runCmhost({"close"}).exitCode, 0);
         QVERIFY(showJson().value("open").isNull());
         QVERIFY(!showJson().contains("open_error"));
+    }
+
+    void showWorksWhereNothingCanBeWritten_data()
+    {
+        QTest::addColumn<QString>("disk");
+        QTest::newRow("a full disk") << "full";
+        QTest::newRow("a read-only session folder") << "read-only";
+    }
+
+    // Showing the host's state writes nothing, so it shows the same where nothing can be written.
+    void showWorksWhereNothingCanBeWritten()
+    {
+        QFETCH(QString, disk);
+        const QString session = text(cmhost::Session::defaultFolder());
+        std::optional<MountedFolder> mount;
+        if (disk == "full")
+            mount.emplace(session, MountedFolder::Kind::SmallAndEmpty);
+        if (mount && !mount->mounted())
+            QSKIP(qPrintable(mount->problem()));
+        QCOMPARE(runCmhost({"open", text(m_database)}).exitCode, 0);
+        QCOMPARE(runCmhost({"lookup", "AAAAAA000002", "ZZZZZZ000001"}).exitCode, 0);
+        const auto before = runCmhost({"show"});
+        const auto beforeJson = runCmhost({"show", "--json"});
+        if (disk == "full")
+            mount->fill();
+        else
+            mount.emplace(session, MountedFolder::Kind::ReadOnly);
+        if (!mount->mounted())
+            QSKIP(qPrintable(mount->problem()));
+
+        const auto after = runCmhost({"show"});
+        const auto afterJson = runCmhost({"show", "--json"});
+
+        QCOMPARE(after.err, QString());
+        QCOMPARE(after.exitCode, 0);
+        QCOMPARE(after.out, before.out);
+        QCOMPARE(afterJson.exitCode, 0);
+        QCOMPARE(afterJson.out, beforeJson.out);
+        QVERIFY(after.out.contains("Current lookup: 2 contacts"));
     }
 
     // Values that a file made elsewhere can hold and no column can show as they are.

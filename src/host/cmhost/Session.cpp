@@ -157,6 +157,31 @@ std::unique_ptr<SqliteConnection> connect(const fs::path& folder, bool create)
     return db;
 }
 
+bool logIsEmpty(const fs::path& file)
+{
+    std::error_code error;
+    const fs::path log = fs::path(file) += "-wal";
+    return !fs::exists(fs::symlink_status(log, error)) || fs::file_size(log, error) == 0;
+}
+
+// Reading the session writes nothing, but SQLite's ordinary read of a file in WAL mode needs the
+// file's shared memory beside it, which a folder that takes no writes (a read-only folder, a full
+// disk) cannot hold. A session whose log holds nothing (each of the host's calls ends with its
+// changes in the file itself) is then read as it stands; anything else stays the fault it was.
+std::unique_ptr<SqliteConnection> connectForReading(const fs::path& folder)
+{
+    try {
+        return connect(folder, false);
+    } catch (const host::Fault& fault) {
+        const fs::path file = folder / "session.sqlite";
+        if (fault.number() != host::Fault::FileAccess || !logIsEmpty(file))
+            throw;
+        auto db = std::make_unique<SqliteConnection>(file, SqliteConnection::Mode::Snapshot);
+        checkVersion(*db);
+        return db;
+    }
+}
+
 struct HostRow {
     bool running = false;
     std::optional<fs::path> openDatabase;
@@ -380,7 +405,7 @@ void Session::setLookup(const std::vector<std::string>& contactIds)
 SessionState Session::state() const
 {
     SessionState state;
-    auto db = connect(m_folder, false);
+    auto db = connectForReading(m_folder);
     if (!db)
         return state;
     SqliteTransaction transaction(*db);
@@ -400,13 +425,13 @@ SessionState Session::state() const
 
 bool Session::running() const
 {
-    auto db = connect(m_folder, false);
+    auto db = connectForReading(m_folder);
     return db && readHost(*db).running;
 }
 
 std::optional<fs::path> Session::openDatabase() const
 {
-    auto db = connect(m_folder, false);
+    auto db = connectForReading(m_folder);
     if (!db)
         return std::nullopt;
     return readHost(*db).openDatabase;
@@ -414,7 +439,7 @@ std::optional<fs::path> Session::openDatabase() const
 
 host::Lookup Session::currentLookup() const
 {
-    auto db = connect(m_folder, false);
+    auto db = connectForReading(m_folder);
     if (!db)
         hostCallFailed("The host is not running");
     SqliteTransaction transaction(*db);
@@ -428,7 +453,7 @@ host::Lookup Session::currentLookup() const
 
 std::size_t Session::currentLookupSize() const
 {
-    auto db = connect(m_folder, false);
+    auto db = connectForReading(m_folder);
     if (!db)
         hostCallFailed("The host is not running");
     SqliteTransaction transaction(*db);

@@ -38,8 +38,34 @@ int openFlags(SqliteConnection::Mode mode)
         return flags | SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW;
     case SqliteConnection::Mode::ReadWriteCreate:
         return flags | SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
+    case SqliteConnection::Mode::Snapshot:
+        return flags | SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
     }
     return flags;
+}
+
+// The name SQLite is to open: the path as UTF-8, or for a snapshot a URI that asks for the file
+// as it stands ("immutable"), every byte of the path that a URI would read otherwise escaped.
+std::string nameToOpen(const std::filesystem::path& file, SqliteConnection::Mode mode)
+{
+    const std::string path = host::utf8FromPath(file);
+    if (mode != SqliteConnection::Mode::Snapshot)
+        return path;
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+                           || c == '/' || c == '.' || c == '-' || c == '_' || c == '~';
+        if (plain) {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += Hex[byte >> 4];
+            uri += Hex[byte & 0xF];
+        }
+    }
+    return uri + "?immutable=1";
 }
 
 } // namespace
@@ -108,8 +134,7 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& file, Mode mode,
 {
     refuseAllButRegularFiles(file, m_file);
     // SQLite takes the name as UTF-8 on every platform.
-    const int rc =
-        sqlite3_open_v2(host::utf8FromPath(file).c_str(), &m_db, openFlags(mode), nullptr);
+    const int rc = sqlite3_open_v2(nameToOpen(file, mode).c_str(), &m_db, openFlags(mode), nullptr);
     if (rc != SQLITE_OK) {
         const std::string message = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
         sqlite3_close(m_db);

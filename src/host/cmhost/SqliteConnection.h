@@ -16,7 +16,9 @@ namespace cmhost {
 // reach SQLite only as bound parameters of a SqliteStatement.
 class SqliteConnection {
 public:
-    enum class Mode { ReadOnly, ReadWrite, ReadWriteCreate };
+    // Snapshot reads the file as it stands, without locks and without its write-ahead log: only
+    // for a file that no program can be changing, such as one in a folder that takes no writes.
+    enum class Mode { ReadOnly, ReadWrite, ReadWriteCreate, Snapshot };
 
     // How long a connection waits for another program that holds the file before it reports the
     // file busy: long enough for any other process's short transaction; the command line and
