@@ -712,22 +712,17 @@ private slots:
         QFETCH(QString, disk);
         const QString dataHome = m_files->filePath("data");
         QVERIFY(QDir().mkpath(dataHome));
-        std::optional<MountedFolder> mount;
-        if (disk == "full")
-            mount.emplace(dataHome, MountedFolder::Kind::SmallAndEmpty);
-        if (mount && !mount->mounted())
-            QSKIP(qPrintable(mount->problem()));
+        UnwritableFolder unwritable(dataHome, disk);
+        if (!unwritable.problem().isEmpty())
+            QSKIP(qPrintable(unwritable.problem()));
         m_database.emplace(salesOfFiveContacts());
         cmhost::Session session(std::filesystem::path(dataHome.toStdU16String()) / "cmhost");
         session.open(m_database->databaseFile());
         session.setLookup(currentLookup());
         const cmhost::SessionState before = session.state();
-        if (disk == "full")
-            mount->fill();
-        else
-            mount.emplace(dataHome, MountedFolder::Kind::ReadOnly);
-        if (!mount->mounted())
-            QSKIP(qPrintable(mount->problem()));
+        unwritable.makeUnwritable();
+        if (!unwritable.problem().isEmpty())
+            QSKIP(qPrintable(unwritable.problem()));
         QProcessEnvironment environment = commandEnvironment();
         environment.insert("XDG_DATA_HOME", dataHome);
 

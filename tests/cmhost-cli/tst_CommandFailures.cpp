@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
-#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -161,22 +160,16 @@ private slots:
     void showWorksWhereNothingCanBeWritten()
     {
         QFETCH(QString, disk);
-        const QString session = text(cmhost::Session::defaultFolder());
-        std::optional<MountedFolder> mount;
-        if (disk == "full")
-            mount.emplace(session, MountedFolder::Kind::SmallAndEmpty);
-        if (mount && !mount->mounted())
-            QSKIP(qPrintable(mount->problem()));
+        UnwritableFolder unwritable(text(cmhost::Session::defaultFolder()), disk);
+        if (!unwritable.problem().isEmpty())
+            QSKIP(qPrintable(unwritable.problem()));
         QCOMPARE(runCmhost({"open", text(m_database)}).exitCode, 0);
         QCOMPARE(runCmhost({"lookup", "AAAAAA000002", "ZZZZZZ000001"}).exitCode, 0);
         const auto before = runCmhost({"show"});
         const auto beforeJson = runCmhost({"show", "--json"});
-        if (disk == "full")
-            mount->fill();
-        else
-            mount.emplace(session, MountedFolder::Kind::ReadOnly);
-        if (!mount->mounted())
-            QSKIP(qPrintable(mount->problem()));
+        unwritable.makeUnwritable();
+        if (!unwritable.problem().isEmpty())
+            QSKIP(qPrintable(unwritable.problem()));
 
         const auto after = runCmhost({"show"});
         const auto afterJson = runCmhost({"show", "--json"});

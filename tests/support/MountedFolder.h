@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include <fcntl.h>
@@ -67,4 +68,31 @@ private:
     QByteArray m_folder;
     bool m_mounted = false;
     QString m_problem;
+};
+
+// A folder that takes no more writes once makeUnwritable() is called, in one of two ways: "full"
+// (it stands on a small disk of its own from the start, which is then filled) or "read-only" (it
+// is then made read-only as it is). problem() says why the test cannot have it, empty when it can.
+class UnwritableFolder {
+public:
+    UnwritableFolder(const QString& folder, const QString& how) : m_folder(folder), m_how(how)
+    {
+        if (m_how == QLatin1String("full"))
+            m_mount.emplace(m_folder, MountedFolder::Kind::SmallAndEmpty);
+    }
+
+    QString problem() const { return m_mount ? m_mount->problem() : QString(); }
+
+    void makeUnwritable()
+    {
+        if (m_how == QLatin1String("full"))
+            m_mount->fill();
+        else
+            m_mount.emplace(m_folder, MountedFolder::Kind::ReadOnly);
+    }
+
+private:
+    QString m_folder;
+    QString m_how;
+    std::optional<MountedFolder> m_mount;
 };
