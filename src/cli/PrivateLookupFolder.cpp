@@ -88,7 +88,8 @@ void PrivateLookupFolder::sweepFoldersOfGoneRuns(const QString& temporaryFolder)
             removeRunFolder(folder);
     }
 #else
-    // Each user has a temporary folder of their own there, which the system cleans.
+    // Elsewhere a killed run's folder is left to the system's cleaning of the user's temporary
+    // folder.
     static_cast<void>(temporaryFolder);
 #endif
 }

@@ -21,7 +21,7 @@ public:
 
     // Removes what runs of processes that are gone left in `temporaryFolder`: only this user's
     // folders named as a run names its own, whose process no longer exists, and holding nothing
-    // but the saved lookup. Anything else there is left as it is.
+    // but the saved lookup. Anything else there is left as it is. Unix only.
     static void sweepFoldersOfGoneRuns(const QString& temporaryFolder);
 
 private:

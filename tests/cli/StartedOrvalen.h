@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 

@@ -267,12 +267,13 @@ class TestLookupCommand : public QObject {
     SignalledRun runSignalled(TestHost& commandHost, int signal, const QString& atCall,
                               LookupMode mode, bool wholeCommandLine = false)
     {
-        const QString object = atCall.section('.', 0, 0);
-        const QString member = atCall.section('.', 1);
+        const std::string object = atCall.section('.', 0, 0).toStdString();
+        const std::string member = atCall.section('.', 1).toStdString();
         const auto recording = std::make_shared<host::RecordingHost>(
             commandHost.connector(), std::make_shared<host::CallLog>(),
-            [&](const std::string& calledObject, const std::string& calledMember) {
-                if (calledObject == object.toStdString() && calledMember == member.toStdString())
+            [object, member, signal](const std::string& calledObject,
+                                     const std::string& calledMember) {
+                if (calledObject == object && calledMember == member)
                     std::raise(signal);
             });
         app::setHostConnector(recording);
