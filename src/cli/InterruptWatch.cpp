@@ -9,6 +9,7 @@ namespace cli {
 namespace {
 
 volatile std::sig_atomic_t g_received = 0;
+bool g_hostChanges = false;
 
 // The requests to stop that a person or the system sends a command: Ctrl+C, a termination, the
 // terminal closing, Ctrl+\.
@@ -46,6 +47,7 @@ bool dumpsCore(int signal)
 InterruptWatch::InterruptWatch()
 {
     g_received = 0;
+    g_hostChanges = false;
     for (std::size_t i = 0; i < StopSignals.size(); ++i)
         g_previous[i] = std::signal(StopSignals[i], noteSignal);
 #ifdef SIGPIPE
@@ -70,6 +72,16 @@ int InterruptWatch::received()
 bool InterruptWatch::stopRequested()
 {
     return g_received != 0;
+}
+
+bool InterruptWatch::waitGoesOn()
+{
+    return g_received == 0 || g_hostChanges;
+}
+
+void InterruptWatch::hostChangesFromNowOn()
+{
+    g_hostChanges = true;
 }
 
 void InterruptWatch::endAsTheSignalAsks()

@@ -17,8 +17,14 @@ public:
 
     // The signal that came first, 0 while none has.
     static int received();
-    // Whether a request to stop has come: what a wait for the host asks between two moments.
+    // Whether a request to stop has come.
     static bool stopRequested();
+    // What a wait for a busy host asks between two moments: true to wait on. A request to stop
+    // ends the wait, unless the host has begun to change (hostChangesFromNowOn): then the wait is
+    // waited out, so that the host ends as it was meant to.
+    static bool waitGoesOn();
+    // Called once the run has the host change: later requests to stop no longer end waits.
+    static void hostChangesFromNowOn();
     // Ends the process as the signal that came would have, its own handlers put back first. A
     // signal whose default is a core dump (Ctrl+\) ends it with status 128 + the signal instead:
     // the command has put everything away, there is nothing to examine.

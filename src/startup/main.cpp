@@ -113,8 +113,9 @@ int runCommand(int argc, char* argv[])
         return false;
     };
 #ifndef Q_OS_WIN
-    // A command waiting for a busy host gives the wait up when a signal asks it to stop.
-    cmhost::SqliteConnection::setWaitCheck([] { return !cli::InterruptWatch::stopRequested(); });
+    // A command waiting for a busy host gives the wait up when a signal asks it to stop before the
+    // host changes.
+    cmhost::SqliteConnection::setWaitCheck(&cli::InterruptWatch::waitGoesOn);
 #endif
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     QList<QByteArray> nativeArguments;

@@ -21,11 +21,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <optional>
+#include <thread>
 
 #include <poll.h>
 #include <sys/stat.h>
@@ -257,7 +261,7 @@ class TestLookupCommand : public QObject {
 
     // The run as the command line runs it in this process, in the test's temporary folder, on a
     // host of its own that records the calls and lets `atCall` ("Object.Member") send `signal`
-    // to the process. An empty `atCall` sends it before the run starts.
+    // to the process (and do `alsoAtCall` then). An empty `atCall` sends it before the run starts.
     struct SignalledRun {
         int status = -1;
         int received = 0;
@@ -265,16 +269,20 @@ class TestLookupCommand : public QObject {
     };
 
     SignalledRun runSignalled(TestHost& commandHost, int signal, const QString& atCall,
-                              LookupMode mode, bool wholeCommandLine = false)
+                              LookupMode mode, bool wholeCommandLine = false,
+                              const std::function<void()>& alsoAtCall = {})
     {
         const std::string object = atCall.section('.', 0, 0).toStdString();
         const std::string member = atCall.section('.', 1).toStdString();
         const auto recording = std::make_shared<host::RecordingHost>(
             commandHost.connector(), std::make_shared<host::CallLog>(),
-            [object, member, signal](const std::string& calledObject,
-                                     const std::string& calledMember) {
-                if (calledObject == object && calledMember == member)
-                    std::raise(signal);
+            [object, member, signal, alsoAtCall](const std::string& calledObject,
+                                                 const std::string& calledMember) {
+                if (calledObject != object || calledMember != member)
+                    return;
+                std::raise(signal);
+                if (alsoAtCall)
+                    alsoAtCall();
             });
         app::setHostConnector(recording);
         const QByteArray temporaryBefore = qgetenv("TMPDIR");
@@ -552,19 +560,42 @@ private slots:
     {
         QTest::addColumn<int>("signal");
         QTest::addColumn<QString>("atCall");
-        QTest::newRow("as the host makes ready") << SIGTERM << "Application.Command";
-        QTest::newRow("as the view gets its tab") << SIGINT << "ContactView.SetActiveTab";
+        QTest::addColumn<bool>("sessionBusy");
+        QTest::newRow("as the host makes ready") << SIGTERM << "Application.Command" << false;
+        QTest::newRow("as the view gets its tab") << SIGINT << "ContactView.SetActiveTab" << false;
+        // The host's session held by another program for a moment: the run waits it out.
+        QTest::newRow("as the host makes ready, its session busy")
+            << SIGHUP << "Application.Command" << true;
     }
 
     void aLateSignalLetsTheRunFinish()
     {
         QFETCH(int, signal);
         QFETCH(QString, atCall);
+        QFETCH(bool, sessionBusy);
         TestHost commandHost(salesOfFiveContacts());
         commandHost.setLookup(currentLookup());
+        // Waits for a busy host asked as the program asks them.
+        cmhost::SqliteConnection::setWaitCheck(&cli::InterruptWatch::waitGoesOn);
+        const auto noWaitCheck =
+            qScopeGuard([] { cmhost::SqliteConnection::setWaitCheck(nullptr); });
+        std::optional<cmhost::SqliteConnection> otherProgram;
+        std::thread letGo;
+        const auto holdTheSession = [&] {
+            otherProgram.emplace(commandHost.sessionFolder() / "session.sqlite",
+                                 cmhost::SqliteConnection::Mode::ReadWrite);
+            otherProgram->exec("BEGIN IMMEDIATE");
+            letGo = std::thread([&otherProgram] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                otherProgram->exec("ROLLBACK");
+            });
+        };
 
         const SignalledRun run =
-            runSignalled(commandHost, signal, atCall, LookupMode::Add, true);
+            runSignalled(commandHost, signal, atCall, LookupMode::Add, true,
+                         sessionBusy ? holdTheSession : std::function<void()>());
+        if (letGo.joinable())
+            letGo.join();
 
         QCOMPARE(run.status, 0);
         QCOMPARE(run.received, signal);
