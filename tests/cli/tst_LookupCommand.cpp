@@ -13,6 +13,7 @@
 #include "host/RecordingHost.h"
 #include "host/cmhost/Session.h"
 
+#include <QAction>
 #include <QDate>
 #include <QDir>
 #include <QJsonArray>
@@ -207,21 +208,24 @@ class TestLookupCommand : public QObject {
         return runOrvalen(arguments, commandEnvironment());
     }
 
-    // The arguments for `conditions`: --all, or a conditions file written for them.
+    // Where the dialog saves its conditions.
+    QString savedConditions() const { return m_files->filePath("conditions.json"); }
+
+    // The arguments for `conditions`: --all, or the conditions file that the dialog saved for
+    // them.
     QStringList lookupArguments(const LookupConditions& conditions, LookupMode mode) const
     {
         QStringList arguments{"lookup"};
         if (conditions) {
-            const QString file = m_files->filePath("conditions.json");
-            writeFile(file.toStdString(), conditionsFileFor(*conditions).toStdString());
-            arguments << "--conditions" << file;
+            arguments << "--conditions" << savedConditions();
         } else {
             arguments << "--all";
         }
         return arguments << "--mode" << modeArgument(mode);
     }
 
-    // The main dialog, run to its end on its own host with the same content and lookup.
+    // The main dialog, run to its end on its own host with the same content and lookup. The
+    // conditions that its editor stores are saved with "Save Conditions As..." before OK.
     void runTheDialog(const LookupConditions& conditions, LookupMode mode)
     {
         f.start(salesOfFiveContacts(), currentLookup());
@@ -230,6 +234,8 @@ class TestLookupCommand : public QObject {
             f.form().setConditionsEditor(
                 [set = *conditions](QWidget*) { conditions::conditionSet() = set; });
             f.click(QStringLiteral("cmdConditions"));
+            f.answerFileDialogs(savedConditions());
+            f.control<QAction>(QStringLiteral("mnuSaveConditions"))->trigger();
         }
         f.click(QStringLiteral("Label4_%1").arg(int(mode)));
         f.click(QStringLiteral("cmdOK"));
@@ -272,7 +278,8 @@ private slots:
 
     void dryRunFindsWhatTheDialogShows_data() { addLookupRows(); }
 
-    // The contacts the dialog would show, in its order, and the host left as it was.
+    // The contacts the dialog would show, in its order, from the conditions it saved, and the host
+    // left as it was.
     void dryRunFindsWhatTheDialogShows()
     {
         QFETCH(LookupConditions, conditions);
