@@ -18,6 +18,7 @@ namespace {
 // The program's title, under which the settings store files its values.
 const QString ProgramName = QStringLiteral("Orvalen");
 const QString Group = QStringLiteral("Settings");
+const QString ConditionsFolderKey = QStringLiteral("ConditionsFolder");
 
 QString keyOf(std::size_t slot)
 {
@@ -124,25 +125,9 @@ void keepUnreadableSettingsAside()
     keepUnreadableFileAside(file);
 }
 
-} // namespace
-
-void storeFieldNames(const conditions::ConditionSet& set)
+// The value of `key` in the group; "" when it is missing or the settings file cannot be parsed.
+QString readValue(const QString& key)
 {
-    keepUnreadableSettingsAside();
-    QSettings settings(ProgramName, ProgramName);
-    settings.beginGroup(Group);
-    settings.setValue(keyOf(0), QString::fromStdString(set.strCondField[0]));
-    if (!set.strCondField[1].empty())
-        settings.setValue(keyOf(1), QString::fromStdString(set.strCondField[1]));
-    settings.endGroup();
-    // Writing is deferred until sync(); only then does the store know whether it could write.
-    settings.sync();
-    throwOnStoreError(settings, "write");
-}
-
-std::string readFieldName(std::size_t slot)
-{
-    const QString key = keyOf(slot);
     setAsideUnfitSettingsFile();
     QSettings settings(ProgramName, ProgramName);
     // Unreadable settings read as the defaults; storing keeps the file aside.
@@ -150,7 +135,47 @@ std::string readFieldName(std::size_t slot)
         return {};
     throwOnStoreError(settings, "read");
     settings.beginGroup(Group);
-    return settings.value(key, QString()).toString().toStdString();
+    return settings.value(key, QString()).toString();
+}
+
+// Sets the values of the group that `write` sets, keeping an unreadable file aside first.
+template <typename Write>
+void storeValues(Write write)
+{
+    keepUnreadableSettingsAside();
+    QSettings settings(ProgramName, ProgramName);
+    settings.beginGroup(Group);
+    write(settings);
+    settings.endGroup();
+    // Writing is deferred until sync(); only then does the store know whether it could write.
+    settings.sync();
+    throwOnStoreError(settings, "write");
+}
+
+} // namespace
+
+void storeFieldNames(const conditions::ConditionSet& set)
+{
+    storeValues([&set](QSettings& settings) {
+        settings.setValue(keyOf(0), QString::fromStdString(set.strCondField[0]));
+        if (!set.strCondField[1].empty())
+            settings.setValue(keyOf(1), QString::fromStdString(set.strCondField[1]));
+    });
+}
+
+std::string readFieldName(std::size_t slot)
+{
+    return readValue(keyOf(slot)).toStdString();
+}
+
+void storeConditionsFolder(const QString& folder)
+{
+    storeValues([&folder](QSettings& settings) { settings.setValue(ConditionsFolderKey, folder); });
+}
+
+QString readConditionsFolder()
+{
+    return readValue(ConditionsFolderKey);
 }
 
 } // namespace app::ConditionSettings

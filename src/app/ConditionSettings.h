@@ -2,13 +2,16 @@
 
 #include "conditions/ConditionSet.h"
 
+#include <QString>
+
 #include <cstddef>
 #include <string>
 
 namespace app {
 
 // The field names of the last two conditions in the per-user settings (organisation and
-// application "Orvalen", group "Settings", keys "Cond0" and "Cond1").
+// application "Orvalen", group "Settings", keys "Cond0" and "Cond1"), and the folder of the last
+// conditions file.
 namespace ConditionSettings {
 
 // "Cond0" always, also when empty; "Cond1" only when the second field name is not empty.
@@ -18,6 +21,11 @@ void storeFieldNames(const conditions::ConditionSet& set);
 
 // "Cond0" or "Cond1"; "" when the key is missing or the settings file cannot be parsed.
 std::string readFieldName(std::size_t slot);
+
+// The folder that a conditions file was last opened from or saved in ("ConditionsFolder"), where
+// the next file dialog starts; "" before the first. Stored as storeFieldNames stores.
+void storeConditionsFolder(const QString& folder);
+QString readConditionsFolder();
 
 } // namespace ConditionSettings
 

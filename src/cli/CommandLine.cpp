@@ -11,8 +11,8 @@ namespace cli {
 namespace {
 
 const QString Usage = QStringLiteral(
-    "Usage: orvalen lookup --all | --conditions FILE [--mode replace|add|narrow] [--dry-run] "
-    "[--json]\n");
+    "Usage: orvalen lookup --all | --conditions FILE [--mode replace|add|narrow] [--strict] "
+    "[--dry-run] [--json]\n");
 
 const QString Help = QStringLiteral(
     "Without arguments, orvalen opens its dialogs.\n"
@@ -21,9 +21,13 @@ const QString Help = QStringLiteral(
     "OK does, and has the host show it in a new contact view.\n"
     "  --all               every contact with a sales/opportunity record\n"
     "  --conditions FILE   the contacts whose records meet the one or two conditions in FILE\n"
+    "                      (- for standard input)\n"
     "  --mode MODE         replace (the default), add to or narrow the host's current lookup\n"
+    "  --strict            refuse items that the host's Products, Types or Competitors list\n"
+    "                      does not hold, instead of warning about them\n"
     "  --dry-run           find the contacts, but leave the host as it is\n"
-    "  --json              one JSON object instead of one contact ID a line\n"
+    "  --json              one JSON object instead of one contact ID a line, with the days\n"
+    "                      that each date condition was resolved to\n"
     "\n"
     "Exit status: 0 contacts found, 3 none found, 2 bad usage, a bad file or a refused start,\n"
     "1 a fault, 128+N stopped by signal N before the host showed anything.\n");

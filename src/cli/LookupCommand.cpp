@@ -8,7 +8,9 @@
 #include "cli/StandardStreams.h"
 #include "cli/TerminalProgress.h"
 #include "conditions/ConditionsFile.h"
+#include "conditions/UnlistedItems.h"
 #include "host/Fault.h"
+#include "host/LocalDateTime.h"
 #include "host/QuotedText.h"
 
 #include <QDir>
@@ -28,6 +30,28 @@ TerminalProgress progressLine()
 {
     return TerminalProgress(standardErrorIsTerminal(), writeToStandardError,
                             &InterruptWatch::stopRequested);
+}
+
+// The days that each applied date condition stands for, for a script to log: days counted from
+// today differ from run to run. [{"condition": 2, "from": "2024-04-01", "to": "2024-06-30"}].
+nlohmann::ordered_json resolvedDays(const conditions::ConditionSet& set)
+{
+    const auto day = [](host::LocalDateTime date) {
+        return host::formatDateTime(std::chrono::floor<std::chrono::days>(date));
+    };
+    auto days = nlohmann::ordered_json::array();
+    const std::size_t applied = set.intApplySecond == 1 ? 2 : 1;
+    for (std::size_t slot = 0; slot < applied; ++slot) {
+        const auto index = conditions::conditionFieldIndex(set.strCondField[slot]);
+        if (!index || conditions::ConditionFields[*index].kind != conditions::FieldKind::Date)
+            continue;
+        nlohmann::ordered_json condition;
+        condition["condition"] = slot + 1;
+        condition["from"] = day(set.datCondFrom[slot]);
+        condition["to"] = day(set.datCondTo[slot]);
+        days.push_back(std::move(condition));
+    }
+    return days;
 }
 
 } // namespace
@@ -94,6 +118,18 @@ void LookupCommand::stopIfRequested()
         throw conditions::RunStopped();
 }
 
+bool LookupCommand::readsStandardInput() const
+{
+    return m_request.conditionsFile == QLatin1String("-");
+}
+
+QString LookupCommand::conditionsName() const
+{
+    if (readsStandardInput())
+        return QStringLiteral("standard input");
+    return QString::fromStdString(host::printable(m_request.conditionsFile.toStdString()));
+}
+
 bool LookupCommand::readConditions()
 {
     // Days named from today are resolved once, here, before the run starts.
@@ -101,15 +137,28 @@ bool LookupCommand::readConditions()
                                            ? std::filesystem::path(
                                                  m_request.conditionsFile.toStdU16String())
                                            : m_request.conditionsPath;
-    conditions::ConditionsFile read = conditions::readConditionsFileAt(path, app::Clock::today());
-    const QString shownName =
-        QString::fromStdString(host::printable(m_request.conditionsFile.toStdString()));
+    conditions::ConditionsFile read =
+        readsStandardInput()
+            ? conditions::readConditionsStream(standardInput(), app::Clock::today())
+            : conditions::readConditionsFileAt(path, app::Clock::today());
     for (const std::string& problem : read.problems)
-        writeError(shownName + QStringLiteral(": ") + QString::fromStdString(problem));
+        writeError(conditionsName() + QStringLiteral(": ") + QString::fromStdString(problem));
     if (!read.conditions)
         return false;
     m_conditions = *read.conditions;
     return true;
+}
+
+// An item that the host's list does not hold finds nothing, which would look like a genuine empty
+// result: each is named. With --strict they stop the run before the sales are read.
+bool LookupCommand::checkListedItems()
+{
+    const std::vector<conditions::UnlistedItem> unlisted =
+        conditions::itemsNotInHostLists(m_conditions, app::held(m_objects.objListTable));
+    for (const conditions::UnlistedItem& item : unlisted)
+        writeError(conditionsName() + QStringLiteral(": ")
+                   + QString::fromStdString(conditions::describe(item)));
+    return unlisted.empty() || !m_request.strict;
 }
 
 int LookupCommand::attachAndRun()
@@ -136,6 +185,10 @@ int LookupCommand::attachAndRun()
         const std::string savedLookupPath =
             savedLookup ? savedLookup->lookupFilePath() : std::string();
         m_run.load([&savedLookupPath] { return savedLookupPath; });
+        if (!m_request.allContacts && !checkListedItems()) {
+            m_run.release();
+            return status::Refused;
+        }
         TerminalProgress progress = progressLine();
         contactIds = collectTheLookup(progress);
         // The copy of the lookup is put away before anything is written: the output may fail, or
@@ -196,6 +249,8 @@ std::string LookupCommand::resultText(const IdString& contactIds, bool shown) co
         result["contacts"] = contactIds.ids();
         result["count"] = contactIds.count();
         result["shown"] = shown;
+        if (!m_request.allContacts)
+            result["dates"] = resolvedDays(m_conditions);
         output = result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     } else {
         output.reserve(contactIds.count() * (IdString::IdLength + 1));

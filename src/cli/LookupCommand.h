@@ -48,9 +48,13 @@ public:
     int run();
 
 private:
+    bool readsStandardInput() const;
+    // The conditions' source as messages name it.
+    QString conditionsName() const;
     bool readConditions();
     int attachAndRun();
     bool acquireInstance();
+    bool checkListedItems();
     conditions::IdString collectTheLookup(conditions::RunMonitor& progress);
     void writeResult(const conditions::IdString& contactIds, bool shown) const;
     std::string resultText(const conditions::IdString& contactIds, bool shown) const;

@@ -46,6 +46,8 @@ public:
                 takeFlag(argument, m_request.dryRun);
             else if (argument == QLatin1String("--json"))
                 takeFlag(argument, m_request.json);
+            else if (argument == QLatin1String("--strict"))
+                takeFlag(argument, m_request.strict);
             else if (option == QLatin1String("--conditions"))
                 takeConditionsFile(argument);
             else if (option == QLatin1String("--mode"))

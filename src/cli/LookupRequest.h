@@ -19,12 +19,15 @@ struct LookupRequest {
     bool allContacts = false;
     // As the user's messages name it, and as the system names it: on a system whose file names
     // are bytes, a name that is no valid text has no QString that names the file. An empty
-    // `conditionsPath` is the file that `conditionsFile` names.
+    // `conditionsPath` is the file that `conditionsFile` names. "-" is standard input (a file of
+    // that name is "./-").
     QString conditionsFile;
     std::filesystem::path conditionsPath;
     conditions::LookupMode mode = conditions::LookupMode::Replace;
     // Find the contacts and tell them, but leave the host as it is.
     bool dryRun = false;
+    // An item that the host's list for its field does not hold is a problem, not a warning.
+    bool strict = false;
     bool json = false;
 };
 

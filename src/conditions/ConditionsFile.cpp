@@ -377,13 +377,27 @@ ConditionsFile readConditionsFile(std::string_view text, std::chrono::local_days
     return Reader(today).read(text);
 }
 
+namespace {
+
+// The conditions in what was read, or the one problem that kept it from being read.
+ConditionsFile conditionsIn(SmallFile input, std::chrono::local_days today)
+{
+    if (!input.problem.empty())
+        return {std::nullopt, {std::move(input.problem)}};
+    return readConditionsFile(input.text, today);
+}
+
+} // namespace
+
 ConditionsFile readConditionsFileAt(const std::filesystem::path& path,
                                    std::chrono::local_days today)
 {
-    SmallFile file = readSmallFile(path, LargestConditionsFile);
-    if (!file.problem.empty())
-        return {std::nullopt, {std::move(file.problem)}};
-    return readConditionsFile(file.text, today);
+    return conditionsIn(readSmallFile(path, LargestConditionsFile), today);
+}
+
+ConditionsFile readConditionsStream(std::FILE* stream, std::chrono::local_days today)
+{
+    return conditionsIn(readSmallStream(stream, LargestConditionsFile), today);
 }
 
 } // namespace conditions

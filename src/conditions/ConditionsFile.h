@@ -3,6 +3,7 @@
 #include "conditions/ConditionSet.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <chrono>
 #include <optional>
@@ -59,5 +60,9 @@ constexpr std::size_t LargestConditionsFile = std::size_t(1) << 20;
 // file", "too large: ..."); days named from today as readConditionsFile says.
 ConditionsFile readConditionsFileAt(const std::filesystem::path& path,
                                    std::chrono::local_days today);
+
+// Reads conditions from `stream` (standard input) to its end, within the same limit: more is
+// refused after LargestConditionsFile + 1 bytes have been read ("too large: ...").
+ConditionsFile readConditionsStream(std::FILE* stream, std::chrono::local_days today);
 
 } // namespace conditions

@@ -110,4 +110,29 @@ SmallFile readSmallFile(const std::filesystem::path& path, std::size_t limit)
     return file;
 }
 
+SmallFile readSmallStream(std::FILE* stream, std::size_t limit)
+{
+    SmallFile file;
+    file.text.resize(limit + 1);
+    std::size_t length = 0;
+    while (length < file.text.size()) {
+        const std::size_t got =
+            std::fread(file.text.data() + length, 1, file.text.size() - length, stream);
+        length += got;
+        if (got == 0 && std::ferror(stream) != 0) {
+            file.text.clear();
+            file.problem = systemProblem();
+            return file;
+        }
+        if (got == 0)
+            break;
+    }
+    file.text.resize(length);
+    if (file.text.size() > limit) {
+        file.text.clear();
+        file.problem = tooLarge(limit);
+    }
+    return file;
+}
+
 } // namespace conditions

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -19,5 +20,10 @@ struct SmallFile {
 };
 
 SmallFile readSmallFile(const std::filesystem::path& path, std::size_t limit);
+
+// The same from a stream that has no size to look at first (standard input, a pipe): read to its
+// end, but no further than one byte past `limit`, so that endless or huge input is refused
+// ("too large: ...") after at most that much.
+SmallFile readSmallStream(std::FILE* stream, std::size_t limit);
 
 } // namespace conditions

@@ -1,7 +1,6 @@
 #include "conditions/UnlistedItems.h"
 
 #include "conditions/FieldLists.h"
-#include "host/Fields.h"
 #include "host/QuotedText.h"
 
 #include <map>
@@ -9,22 +8,6 @@
 #include <unordered_set>
 
 namespace conditions {
-
-namespace {
-
-// The host's drop-down list that a list field's items come from; nothing for the sales stages.
-std::optional<std::int16_t> listScopeOf(const std::string& field)
-{
-    if (field == "Products")
-        return host::scope::Products;
-    if (field == "Types")
-        return host::scope::Types;
-    if (field == "Competitors")
-        return host::scope::Competitors;
-    return std::nullopt;
-}
-
-} // namespace
 
 std::vector<UnlistedItem> itemsNotInHostLists(const ConditionSet& set,
                                               host::DropDownListTable& lists)
@@ -34,7 +17,8 @@ std::vector<UnlistedItem> itemsNotInHostLists(const ConditionSet& set,
     const std::size_t applied = set.intApplySecond == 1 ? 2 : 1;
     for (std::size_t slot = 0; slot < applied; ++slot) {
         const std::string& field = set.strCondField.at(slot);
-        const auto scope = listScopeOf(field);
+        const auto index = conditionFieldIndex(field);
+        const auto scope = index ? ConditionFields[*index].listScope : std::nullopt;
         if (!scope)
             continue;
         auto entries = entriesOfScope.find(*scope);

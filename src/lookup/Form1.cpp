@@ -4,6 +4,7 @@
 #include "app/HostObjects.h"
 #include "app/SavedLookupFile.h"
 #include "conditions/ConditionSet.h"
+#include "lookup/ConditionsFileActions.h"
 #include "lookup/RunProgress.h"
 #include "lookup/dlgAbout.h"
 #include "ui/ClickableLabel.h"
@@ -146,6 +147,15 @@ void Form1::createModeFrame()
 
 void Form1::createMenu()
 {
+    // N, as Alt+C is Cancel's.
+    mnuConditions = menuBar()->addMenu(QStringLiteral("Co&nditions"));
+    mnuConditions->setObjectName(QStringLiteral("mnuConditions"));
+    mnuOpenConditions = mnuConditions->addAction(QStringLiteral("&Open Conditions..."));
+    mnuOpenConditions->setObjectName(QStringLiteral("mnuOpenConditions"));
+    mnuSaveConditions = mnuConditions->addAction(QStringLiteral("&Save Conditions As..."));
+    mnuSaveConditions->setObjectName(QStringLiteral("mnuSaveConditions"));
+    // Nothing to save until the editor's Done or an opened file has stored conditions.
+    mnuSaveConditions->setEnabled(false);
     mnuHelp = menuBar()->addMenu(QStringLiteral("Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
     mnuAbout = mnuHelp->addAction(QStringLiteral("About"));
@@ -182,6 +192,10 @@ void Form1::connectHandlers()
     connect(cmdOK, &QPushButton::clicked, this, guarded([this](bool) { cmdOK_Click(); }));
     connect(cmdCancel, &QPushButton::clicked, this, guarded([this](bool) { cmdCancel_Click(); }));
     connect(mnuAbout, &QAction::triggered, this, guarded([this](bool) { mnuAbout_Click(); }));
+    connect(mnuOpenConditions, &QAction::triggered, this,
+            guarded([this](bool) { mnuOpenConditions_Click(); }));
+    connect(mnuSaveConditions, &QAction::triggered, this,
+            guarded([this](bool) { mnuSaveConditions_Click(); }));
 
     // Esc presses Cancel, as a dialog's cancel button.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -295,8 +309,25 @@ void Form1::cmdConditions_Click()
 
 void Form1::conditionsEditorClosed()
 {
-    if (!conditions::conditionSet().strCondField[0].empty())
+    const bool stored = !conditions::conditionSet().strCondField[0].empty();
+    if (stored)
         cmdOK->setEnabled(true);
+    mnuSaveConditions->setEnabled(stored);
+}
+
+// The file's conditions as if the editor's Done had stored them: the conditions option chosen,
+// OK usable, and the editor showing them when it opens.
+void Form1::mnuOpenConditions_Click()
+{
+    if (!ConditionsFileActions::open(this, app::held(app::hostObjects().objListTable)))
+        return;
+    Label1_Click(1);
+    conditionsEditorClosed();
+}
+
+void Form1::mnuSaveConditions_Click()
+{
+    ConditionsFileActions::save(this);
 }
 
 void Form1::mnuAbout_Click()

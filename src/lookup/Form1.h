@@ -64,8 +64,8 @@ public:
     // What Conditions... opens: the start-up hands in the condition editor. Without one it opens
     // nothing, so the conditions stay as they are. Tests put in their own.
     void setConditionsEditor(ConditionsEditor editor);
-    // Runs after the condition editor has closed, by Done or by Cancel: OK becomes usable once the
-    // first condition has a field.
+    // Runs after the condition editor has closed, by Done or by Cancel: OK and "Save Conditions
+    // As..." become usable once the first condition has a field.
     void conditionsEditorClosed();
 
 protected:
@@ -87,6 +87,8 @@ private:
     void cmdConditions_Click();
     void cmdOK_Click();
     void mnuAbout_Click();
+    void mnuOpenConditions_Click();
+    void mnuSaveConditions_Click();
 
     bool collectTheLookup();
     void ShowLookup(conditions::IdString& contactIds);
@@ -103,6 +105,9 @@ private:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
     QLabel* lblMoreAt = nullptr;
+    QMenu* mnuConditions = nullptr;
+    QAction* mnuOpenConditions = nullptr;
+    QAction* mnuSaveConditions = nullptr;
     QMenu* mnuHelp = nullptr;
     QAction* mnuAbout = nullptr;
 

@@ -22,6 +22,9 @@ host::DatabaseContent salesOfFiveContacts()
         sale("S00000000005", S).product("Widget").type("Renewal").competitor("Other")
             .stage("Prospect").units(10).amount(5),
     };
+    content.products = {"Widget", "Gadget", "Widget Pro"};
+    content.types = {"New", "Renewal"};
+    content.competitors = {"Rival Co", "Other"};
     return content;
 }
 

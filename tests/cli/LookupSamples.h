@@ -32,6 +32,8 @@ inline const std::string T = "TTTTTT000005";
 //   S3    R       Widget Pro  (none)   Rival Co   (none)      10   2.5   1500000000  2023-12-31
 //   S4    Q       Gadget      New      (none)     Lost        20   (none)(none)      2024-03-15
 //   S5    S       Widget      Renewal  Other      Prospect    (none) 10  5           (none)
+// and the host's lists: products Widget, Gadget, Widget Pro; types New, Renewal; competitors
+// Rival Co, Other.
 host::DatabaseContent salesOfFiveContacts();
 // The lookup current at start in the tests that combine: T and Q (Q before T in the host's order).
 Ids currentLookup();

@@ -12,10 +12,13 @@
 #include "cli/CommandLine.h"
 #include "cli/InterruptWatch.h"
 #include "cli/LookupCommand.h"
+#include "conditions/UnlistedItems.h"
 #include "host/RecordingHost.h"
 #include "host/cmhost/Session.h"
 #include "host/cmhost/SqliteConnection.h"
 
+#include <QAction>
+#include <QDate>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -114,6 +117,31 @@ public:
 private:
     int m_saved;
 };
+
+// `calls` with, where the command makes them, its reads of the host's drop-down lists that name
+// the items of `conditions` the host does not list: after the load, before the sales are read.
+// The dialog reads them when its editor opens instead.
+host::CallLog withListCheck(host::CallLog calls, const LookupConditions& conditions)
+{
+    if (!conditions)
+        return calls;
+    TestHost listHost(salesOfFiveContacts());
+    host::CallLog listReads;
+    {
+        host::RecordingHost recording(listHost.connector());
+        // Only the list table's own calls: the command reads the lists through the table that
+        // its load has taken.
+        auto lists = recording.createDatabase();
+        lists->OpenEx("");
+        auto table = lists->ListTable();
+        recording.clear();
+        conditions::itemsNotInHostLists(*conditions, *table);
+        listReads = recording.calls();
+    }
+    const auto sales = std::find(calls.begin(), calls.end(), "Database.sales()");
+    calls.insert(sales, listReads.begin(), listReads.end());
+    return calls;
+}
 
 // Each kind of condition and each mode, with the contacts that the dialog shows for it.
 void addLookupRows()
@@ -214,21 +242,24 @@ class TestLookupCommand : public QObject {
         return runOrvalen(arguments, commandEnvironment());
     }
 
-    // The arguments for `conditions`: --all, or a conditions file written for them.
+    // Where the dialog saves its conditions.
+    QString savedConditions() const { return m_files->filePath("conditions.json"); }
+
+    // The arguments for `conditions`: --all, or the conditions file that the dialog saved for
+    // them.
     QStringList lookupArguments(const LookupConditions& conditions, LookupMode mode) const
     {
         QStringList arguments{"lookup"};
         if (conditions) {
-            const QString file = m_files->filePath("conditions.json");
-            writeFile(file.toStdString(), conditionsFileFor(*conditions).toStdString());
-            arguments << "--conditions" << file;
+            arguments << "--conditions" << savedConditions();
         } else {
             arguments << "--all";
         }
         return arguments << "--mode" << modeArgument(mode);
     }
 
-    // The main dialog, run to its end on its own host with the same content and lookup.
+    // The main dialog, run to its end on its own host with the same content and lookup. The
+    // conditions that its editor stores are saved with "Save Conditions As..." before OK.
     void runTheDialog(const LookupConditions& conditions, LookupMode mode)
     {
         f.start(salesOfFiveContacts(), currentLookup());
@@ -237,6 +268,8 @@ class TestLookupCommand : public QObject {
             f.form().setConditionsEditor(
                 [set = *conditions](QWidget*) { conditions::conditionSet() = set; });
             f.click(QStringLiteral("cmdConditions"));
+            f.answerFileDialogs(savedConditions());
+            f.control<QAction>(QStringLiteral("mnuSaveConditions"))->trigger();
         }
         f.click(QStringLiteral("Label4_%1").arg(int(mode)));
         f.click(QStringLiteral("cmdOK"));
@@ -330,7 +363,8 @@ private slots:
 
     void dryRunFindsWhatTheDialogShows_data() { addLookupRows(); }
 
-    // The contacts the dialog would show, in its order, and the host left as it was.
+    // The contacts the dialog would show, in its order, from the conditions it saved, and the host
+    // left as it was.
     void dryRunFindsWhatTheDialogShows()
     {
         QFETCH(LookupConditions, conditions);
@@ -348,7 +382,11 @@ private slots:
         QCOMPARE(run.err, expected.empty() ? NoRecords + '\n' : QString());
         QCOMPARE(run.outLines().size(), 1);
         const QJsonObject result = QJsonDocument::fromJson(run.out.toUtf8()).object();
-        QCOMPARE(result.keys(), (QStringList{"contacts", "count", "mode", "shown"}));
+        // A run with conditions also tells the days of its date conditions (none here).
+        const QStringList keys =
+            conditions ? QStringList{"contacts", "count", "dates", "mode", "shown"}
+                       : QStringList{"contacts", "count", "mode", "shown"};
+        QCOMPARE(result.keys(), keys);
         QCOMPARE(idsOf(result["contacts"].toArray()), expected);
         QCOMPARE(result["count"].toInt(-1), int(expected.size()));
         QCOMPARE(result["mode"].toString(), modeArgument(mode));
@@ -451,7 +489,7 @@ private slots:
         cli::LookupCommand command(request, {[] {}, [] { return true; }});
         command.run();
 
-        QCOMPARE(withSavedLookupNamed(recording->calls()), expected);
+        QCOMPARE(withSavedLookupNamed(recording->calls()), withListCheck(expected, conditions));
     }
 
     void bothFrontEndsTakeTheRun_data()
@@ -502,6 +540,161 @@ private slots:
         if (mode == LookupMode::Replace)
             std::erase(expected, "Application.SaveCurrentLookup(<saved lookup>)");
         QCOMPARE(withSavedLookupNamed(recording->calls()), expected);
+    }
+
+    void unlistedItemsAreNamed_data()
+    {
+        QTest::addColumn<QByteArray>("conditions");
+        QTest::addColumn<bool>("strict");
+        QTest::addColumn<bool>("fromStandardInput");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<Ids>("contacts");
+        QTest::addColumn<QStringList>("warnings");
+        const QByteArray misspelt = R"({"version": 1, "conditions": [
+            {"field": "Products", "items": ["Widgit", "Widget"]},
+            {"field": "Types", "items": ["New", "<<Empty>>", "Old"]}]})";
+        const QByteArray listed = R"({"version": 1, "conditions": [
+            {"field": "Products", "items": ["Widget"]},
+            {"field": "Sales Stages", "items": ["Negotiation", "Prospect"]}]})";
+        const QStringList told{
+            R"(condition 1: "Widgit" is not in the host's Products list)",
+            R"(condition 2: "Old" is not in the host's Types list)"};
+        QTest::newRow("a warning, and the run goes on")
+            << misspelt << false << false << 0 << Ids{Q} << told;
+        QTest::newRow("--strict: a problem, and the host is not touched")
+            << misspelt << true << false << 2 << Ids{} << told;
+        QTest::newRow("--strict with every item listed; stages are not checked")
+            << listed << true << false << 0 << Ids{Q, S} << QStringList{};
+        QTest::newRow("from standard input") << misspelt << true << true << 2 << Ids{} << told;
+    }
+
+    // An item that the host's list does not hold is named on standard error before the run,
+    // which goes on; with --strict it stops the run before the host shows anything.
+    void unlistedItemsAreNamed()
+    {
+        QFETCH(QByteArray, conditions);
+        QFETCH(bool, strict);
+        QFETCH(bool, fromStandardInput);
+        QFETCH(int, exitCode);
+        QFETCH(Ids, contacts);
+        QFETCH(QStringList, warnings);
+        startTheUsersHost(salesOfFiveContacts(), currentLookup());
+        const cmhost::SessionState before = usersHost();
+        const QString file = m_files->filePath("widget-deals.json");
+        writeFile(file.toStdString(), conditions.toStdString());
+        QStringList arguments{"lookup", "--conditions", fromStandardInput ? "-" : file};
+        if (strict)
+            arguments << "--strict";
+
+        const ProgramRun run =
+            runOrvalen(arguments, commandEnvironment(),
+                       fromStandardInput ? std::optional(conditions) : std::nullopt);
+
+        const QString name = fromStandardInput ? QStringLiteral("standard input") : file;
+        QStringList expectedErr;
+        for (const QString& warning : warnings)
+            expectedErr << name + ": " + warning;
+        QCOMPARE(run.errLines(), expectedErr);
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(idsOf(run.outLines()), contacts);
+        const cmhost::SessionState after = usersHost();
+        if (exitCode == 0) {
+            QCOMPARE(after.views.size(), std::size_t(1));
+            QCOMPARE(after.views[0].contacts, contacts);
+        } else {
+            QVERIFY(after.views.empty());
+            QVERIFY(after.commands.empty());
+            QCOMPARE(after.currentLookup, before.currentLookup);
+        }
+        verifyNothingLeftBehind();
+    }
+
+    void conditionsFromStandardInput_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<Ids>("contacts");
+        QTest::addColumn<QString>("err");
+        const QByteArray conditions =
+            R"({"version": 1, "conditions": [{"field": "Products", "items": ["Widget"]}]})";
+        const qsizetype limit = 1 << 20;
+        QTest::newRow("conditions") << conditions << 0 << Ids{Q, S} << QString();
+        QTest::newRow("exactly 1 MiB")
+            << QByteArray(limit - conditions.size(), ' ') + conditions << 0 << Ids{Q, S}
+            << QString();
+        QTest::newRow("one byte more than 1 MiB")
+            << QByteArray(limit + 1 - conditions.size(), ' ') + conditions << 2 << Ids{}
+            << "standard input: too large: more than 1048576 bytes\n";
+        QTest::newRow("far more, as from an endless source")
+            << QByteArray(8 * limit, ' ') << 2 << Ids{}
+            << "standard input: too large: more than 1048576 bytes\n";
+        QTest::newRow("a problem, with its place")
+            << QByteArray(R"({"version": 1})") << 2 << Ids{}
+            << "standard input: conditions: missing\n";
+        QTest::newRow("nothing") << QByteArray() << 2 << Ids{}
+                                 << "standard input: line 1, column 1: ";
+    }
+
+    // "--conditions -" reads the conditions from standard input, as from a file and within the
+    // same limit: more is refused without being read to its end.
+    void conditionsFromStandardInput()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(int, exitCode);
+        QFETCH(Ids, contacts);
+        QFETCH(QString, err);
+        startTheUsersHost(salesOfFiveContacts(), currentLookup());
+
+        const ProgramRun run = runOrvalen({"lookup", "--conditions", "-", "--dry-run"},
+                                          commandEnvironment(), input);
+
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(idsOf(run.outLines()), contacts);
+        QVERIFY2(run.err.startsWith(err), qPrintable(run.err));
+        if (!err.endsWith(": "))
+            QCOMPARE(run.err, err);
+    }
+
+    void jsonTellsTheResolvedDays_data()
+    {
+        QTest::addColumn<QByteArray>("conditions");
+        QTest::addColumn<QJsonArray>("days");
+        const QDate today = QDate::currentDate();
+        const auto day = [](QDate date) { return date.toString(Qt::ISODate); };
+        const auto resolved = [&](int condition, QDate from, QDate to) {
+            return QJsonObject{{"condition", condition}, {"from", day(from)}, {"to", day(to)}};
+        };
+        QTest::newRow("fixed days, in the second condition")
+            << QByteArray(R"({"version": 1, "conditions": [
+                   {"field": "Products", "items": ["Widget"]},
+                   {"field": "Forecasted Close Dates", "from": "2024-02-29", "to": "2024-03-01"}]})")
+            << QJsonArray{resolved(2, QDate(2024, 2, 29), QDate(2024, 3, 1))};
+        QTest::newRow("days counted from today, in both conditions")
+            << QByteArray(R"({"version": 2, "conditions": [
+                   {"field": "Forecasted Close Dates", "from": "today-36500", "to": "today+7"},
+                   {"field": "Forecasted Close Dates", "period": "this year"}]})")
+            << QJsonArray{resolved(1, today.addDays(-36500), today.addDays(7)),
+                          resolved(2, QDate(today.year(), 1, 1), QDate(today.year(), 12, 31))};
+        QTest::newRow("no date condition")
+            << QByteArray(R"({"version": 1, "conditions": [{"field": "Amounts", "min": "1"}]})")
+            << QJsonArray{};
+    }
+
+    // With --json a run with conditions also tells the days that each date condition was
+    // resolved to when it started, so that a scheduled run can log them.
+    void jsonTellsTheResolvedDays()
+    {
+        QFETCH(QByteArray, conditions);
+        QFETCH(QJsonArray, days);
+        startTheUsersHost(salesOfFiveContacts(), currentLookup());
+        const QString file = m_files->filePath("conditions.json");
+        writeFile(file.toStdString(), conditions.toStdString());
+
+        const ProgramRun run = runCommand({"lookup", "--conditions", file, "--dry-run", "--json"});
+
+        QVERIFY2(run.exitCode == 0 || run.exitCode == 3, qPrintable(run.err));
+        const QJsonObject result = QJsonDocument::fromJson(run.out.toUtf8()).object();
+        QCOMPARE(result["dates"].toArray(), days);
     }
 
     // Ctrl+C, a termination, the terminal closing or Ctrl+\ before the host is to show anything:

@@ -51,10 +51,7 @@ private slots:
     {
         QFETCH(int, scope);
         QFETCH(Texts, expected);
-        host::DatabaseContent content = contentWith({P});
-        content.products = {"Widget", "Gadget"};
-        content.types = {"New"};
-        TestHost host(content);
+        TestHost host(contentWithShortLists());
         auto database = host.openDatabase();
         auto lists = database->ListTable();
         // The list before stands elsewhere: the scope starts the walk at its first item.

@@ -65,10 +65,7 @@ private slots:
     {
         QFETCH(ConditionSet, conditions);
         QFETCH(QStringList, expected);
-        host::DatabaseContent content = contentWith({P});
-        content.products = {"Widget", "Gadget"};
-        content.types = {"New"};
-        TestHost host(content);
+        TestHost host(contentWithShortLists());
         auto database = host.openDatabase();
         QCOMPARE(told(conditions::itemsNotInHostLists(conditions, *database->ListTable())),
                  expected);

@@ -101,6 +101,8 @@ void Form1Fixture::cleanup()
     conditions::resetConditionSet();
     m_formVisibleAtBox.clear();
     m_cursorAtBox.clear();
+    ui::FileDialogs::setResponder(nullptr);
+    m_fileDialogs.clear();
     while (QApplication::overrideCursor() != nullptr)
         QApplication::restoreOverrideCursor();
     m_host.reset();
@@ -136,6 +138,14 @@ void Form1Fixture::start(const host::DatabaseContent& content,
             conditions::conditionSet().strCondField[0] = "Products";
     });
     m_form->Form_Load();
+}
+
+void Form1Fixture::answerFileDialogs(const QString& path)
+{
+    ui::FileDialogs::setResponder([this, path](const ui::FileDialogRequest& request) {
+        m_fileDialogs.append(request);
+        return path;
+    });
 }
 
 void Form1Fixture::click(const QString& name) const

@@ -7,6 +7,7 @@
 #include "host/RecordingHost.h"
 #include "host/cmhost/SessionState.h"
 #include "lookup/Form1.h"
+#include "ui/FileDialogs.h"
 #include "ui/MessageBoxes.h"
 
 #include <QList>
@@ -80,6 +81,11 @@ public:
     const QStringList& cursorAtBox() const { return m_cursorAtBox; }
     const QList<int>& ends() const { return m_program->ends(); }
 
+    // The file dialogs from now on answer `path` (empty: the user cancels) instead of showing;
+    // fileDialogs() holds what each was asked.
+    void answerFileDialogs(const QString& path);
+    const QList<ui::FileDialogRequest>& fileDialogs() const { return m_fileDialogs; }
+
     // Host objects released, the program ended once with status 0, the dialog gone, the cursor
     // back.
     void verifyReleasedAndEnded() const;
@@ -92,5 +98,6 @@ private:
     QStringList m_cursorAtCalls;
     QList<bool> m_formVisibleAtBox;
     QStringList m_cursorAtBox;
+    QList<ui::FileDialogRequest> m_fileDialogs;
     bool m_editorStoresCondition = false;
 };

@@ -86,6 +86,14 @@ host::DatabaseContent content()
     return result;
 }
 
+host::DatabaseContent contentWithShortLists()
+{
+    host::DatabaseContent result = contentWith({P});
+    result.products = {"Widget", "Gadget"};
+    result.types = {"New"};
+    return result;
+}
+
 Ids contactIds()
 {
     return {"ZZZZZZ000001", "AAAAAA000002", "MMMMMM000003", "BBBBBB000004"};

@@ -68,6 +68,10 @@ Sale sale(const std::string& id, const std::string& contact);
 // SALE00000001, SALE00000002, ... and no other field.
 host::DatabaseContent contentWith(const Ids& contactIds, const Ids& salesOf = {});
 
+// One contact, P, without sales, and short drop-down lists: products Widget, Gadget; types New;
+// competitors none.
+host::DatabaseContent contentWithShortLists();
+
 // A small database whose table order differs from the order of its IDs, so that a reader that
 // sorts by ID instead of following the table shows up:
 //   contacts  ZZZZZZ000001 (Zoe, Acme), AAAAAA000002 (Al), MMMMMM000003 (Mo, Mo & Co),

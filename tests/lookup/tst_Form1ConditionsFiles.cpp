@@ -1,0 +1,296 @@
+#include "Form1Fixture.h"
+#include "SampleConditions.h"
+#include "TestFiles.h"
+
+#include "TestMain.h"
+
+#include "app/Clock.h"
+#include "conditions/ConditionSet.h"
+#include "conditions/ConditionsFileText.h"
+#include "host/LocalDateTime.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+using namespace sample;
+using conditions::ConditionSet;
+
+Q_DECLARE_METATYPE(ConditionSet)
+
+namespace {
+
+QString fileText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QString textOf(const ConditionSet& set)
+{
+    return QString::fromStdString(conditions::conditionsFileText(set));
+}
+
+} // namespace
+
+// The main dialog's "Conditions" menu: conditions files opened into the condition record and
+// saved from it, against a stand-in host whose lists are products Widget, Gadget; types New.
+class TestForm1ConditionsFiles : public QObject {
+    Q_OBJECT
+
+    Form1Fixture f;
+    std::optional<QTemporaryDir> m_files;
+
+    QAction* action(const char* name) const { return f.control<QAction>(QLatin1String(name)); }
+
+    QString writeConditions(const QByteArray& text) const
+    {
+        const QString file = m_files->filePath(QStringLiteral("c.json"));
+        writeFile(file.toStdString(), text.toStdString());
+        return file;
+    }
+
+    // The editor's Done storing `set`.
+    void storeWithTheEditor(const ConditionSet& set)
+    {
+        f.perform(QStringLiteral("Label1_1"));
+        f.form().setConditionsEditor([set](QWidget*) { conditions::conditionSet() = set; });
+        f.click(QStringLiteral("cmdConditions"));
+    }
+
+private slots:
+    void init()
+    {
+        f.init();
+        m_files.emplace();
+        f.start(contentWithShortLists(), std::nullopt);
+    }
+
+    void cleanup()
+    {
+        f.cleanup();
+        app::Clock::set({});
+        m_files.reset();
+    }
+
+    // Beside "Help", with access keys that no control of the dialog takes; nothing to save until
+    // the editor's Done has stored conditions.
+    void theMenu()
+    {
+        const QList<QAction*> menus = f.form().menuBar()->actions();
+        QCOMPARE(menus.size(), 2);
+        QCOMPARE(menus[0]->text(), QStringLiteral("Co&nditions"));
+        QCOMPARE(menus[1]->text(), QStringLiteral("Help"));
+        QCOMPARE(action("mnuOpenConditions")->text(), QStringLiteral("&Open Conditions..."));
+        QCOMPARE(action("mnuSaveConditions")->text(), QStringLiteral("&Save Conditions As..."));
+        QVERIFY(action("mnuOpenConditions")->isEnabled());
+        QVERIFY(!action("mnuSaveConditions")->isEnabled());
+        f.perform(QStringLiteral("Label1_1"));
+        f.perform(QStringLiteral("editorCancel"));
+        QVERIFY(!action("mnuSaveConditions")->isEnabled());
+        f.perform(QStringLiteral("editorDone"));
+        QVERIFY(action("mnuSaveConditions")->isEnabled());
+    }
+
+    void openingTakesTheConditions_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<ConditionSet>("expected");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("listed items")
+            << QByteArray(R"({"version": 1, "conditions": [
+                   {"field": "Products", "items": ["Widget", "<<Empty>>"], "match": "all"}]})")
+            << listCondition("Products", {"Widget", "<<Empty>>"}, false) << QStringList{};
+        QTest::newRow("two conditions, items the host does not list told in one box")
+            << QByteArray(R"({"version": 1, "conditions": [
+                   {"field": "Products", "items": ["Widgit"]},
+                   {"field": "Types", "items": ["Old", "New"]}]})")
+            << withSecondList(listCondition("Products", {"Widgit"}), "Types", {"Old", "New"})
+            << QStringList{"These items find no records:\n"
+                           R"(c.json: condition 1: "Widgit" is not in the host's Products list)"
+                           "\n"
+                           R"(c.json: condition 2: "Old" is not in the host's Types list)"};
+        QTest::newRow("a period, resolved on opening")
+            << QByteArray(R"({"version": 2, "conditions": [
+                   {"field": "Forecasted Close Dates", "period": "next quarter"}]})")
+            << dateCondition(host::makeDateTime(2025, 1, 1), host::makeDateTime(2025, 3, 31))
+            << QStringList{};
+        QTest::newRow("days from today, resolved on opening")
+            << QByteArray(R"({"version": 2, "conditions": [
+                   {"field": "Forecasted Close Dates", "from": "today-1", "to": "today+45"}]})")
+            << dateCondition(host::makeDateTime(2024, 11, 14), host::makeDateTime(2024, 12, 30))
+            << QStringList{};
+        QTest::newRow("bounds") << QByteArray(R"({"version": 1, "conditions": [
+                                       {"field": "Amounts", "min": "", "max": "500"}]})")
+                                << numericCondition("Amounts", "", "500") << QStringList{};
+    }
+
+    // As if the editor's Done had stored the file's conditions: the conditions option chosen, OK
+    // and Save usable, the record (which the editor shows) holding them; the file's folder is
+    // where the next file dialog starts.
+    void openingTakesTheConditions()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(ConditionSet, expected);
+        QFETCH(QStringList, boxes);
+        app::Clock::set([] { return QDateTime(QDate(2024, 11, 15), QTime(23, 59)); });
+        const QString file = writeConditions(text);
+        f.answerFileDialogs(file);
+
+        action("mnuOpenConditions")->trigger();
+
+        QCOMPARE(f.fileDialogs().size(), 1);
+        const ui::FileDialogRequest& asked = f.fileDialogs()[0];
+        QCOMPARE(asked.purpose, ui::FileDialogRequest::Purpose::Open);
+        QCOMPARE(asked.filter, QStringLiteral("Conditions (*.json)"));
+        QCOMPARE(asked.folder, QString());
+        QVERIFY2(conditions::conditionSet() == expected,
+                 qPrintable(textOf(conditions::conditionSet())));
+        QVERIFY(f.control<QRadioButton>(QStringLiteral("optHave1"))->isChecked());
+        QVERIFY(f.control(QStringLiteral("cmdOK"))->isEnabled());
+        QVERIFY(f.control(QStringLiteral("cmdConditions"))->isEnabled());
+        QVERIFY(action("mnuSaveConditions")->isEnabled());
+        QStringList told;
+        for (const auto& box : f.boxes())
+            told << box.text;
+        QCOMPARE(told, boxes);
+        QCOMPARE(settingsValue(QStringLiteral("ConditionsFolder")), m_files->path());
+        QVERIFY(f.ends().isEmpty());
+
+        action("mnuOpenConditions")->trigger();
+        QCOMPARE(f.fileDialogs().value(1).folder, m_files->path());
+    }
+
+    void openingABadFileChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("problems");
+        QTest::newRow("not JSON") << QByteArray("{\"version\": 1,\n \"conditions\": [}")
+                                  << "line 2, column 17: syntax error while parsing value - "
+                                     "unexpected '}'; expected '[', '{', or a literal";
+        QTest::newRow("every problem, each with its place")
+            << QByteArray(R"({"version": 1, "conditions": [
+                   {"field": "Products", "items": []},
+                   {"field": "Forecasted Close Dates", "period": "next year"}]})")
+            << "conditions[0].items: You need to choose an item from the list for the 1st "
+               "condition.\n"
+               "conditions[1].period: \"next year\" counts from today, which needs "
+               "\"version\": 2";
+        QTest::newRow("larger than 1 MiB")
+            << QByteArray(1 << 20, ' ') + "{}" << "too large: more than 1048576 bytes";
+        QTest::newRow("gone") << QByteArray() << "cannot be read: No such file or directory";
+    }
+
+    // One box with every problem and its place; the record, the options, OK and the settings
+    // stay as they were.
+    void openingABadFileChangesNothing()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, problems);
+        const ConditionSet stored = listCondition("Types", {"New"});
+        storeWithTheEditor(stored);
+        f.perform(QStringLiteral("Label1_0"));
+        const QString file = text.isEmpty() ? m_files->filePath(QStringLiteral("c.json"))
+                                            : writeConditions(text);
+        f.answerFileDialogs(file);
+
+        action("mnuOpenConditions")->trigger();
+
+        QCOMPARE(f.boxes().size(), 1);
+        QCOMPARE(f.boxes()[0].text, "The conditions in c.json cannot be opened:\n" + problems);
+        QCOMPARE(f.boxes()[0].icon, QMessageBox::Warning);
+        QVERIFY(conditions::conditionSet() == stored);
+        QVERIFY(f.control<QRadioButton>(QStringLiteral("optHave0"))->isChecked());
+        QVERIFY(!f.control(QStringLiteral("cmdConditions"))->isEnabled());
+        QVERIFY(f.control(QStringLiteral("cmdOK"))->isEnabled());
+        QCOMPARE(settingsValue(QStringLiteral("ConditionsFolder")), QString());
+        QVERIFY(f.ends().isEmpty());
+    }
+
+    // A cancelled dialog opens or saves nothing.
+    void cancelledDialogs()
+    {
+        storeWithTheEditor(listCondition("Types", {"New"}));
+        f.answerFileDialogs(QString());
+        action("mnuOpenConditions")->trigger();
+        action("mnuSaveConditions")->trigger();
+        QCOMPARE(f.fileDialogs().size(), 2);
+        QVERIFY(conditions::conditionSet() == listCondition("Types", {"New"}));
+        QVERIFY(f.boxes().isEmpty());
+        QCOMPARE(QDir(m_files->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList());
+    }
+
+    // The record as a conditions file, over an older one, and read back as it was stored.
+    void savingWritesTheRecord()
+    {
+        const ConditionSet stored =
+            withSecondList(dateCondition(host::makeDateTime(2024, 2, 29),
+                                         host::makeDateTime(2024, 3, 31)),
+                           "Competitors", {"<<Empty>>"});
+        storeWithTheEditor(stored);
+        const QString file = writeConditions("an older file");
+        f.answerFileDialogs(file);
+
+        action("mnuSaveConditions")->trigger();
+
+        QCOMPARE(f.fileDialogs().size(), 1);
+        QCOMPARE(f.fileDialogs()[0].purpose, ui::FileDialogRequest::Purpose::Save);
+        QCOMPARE(f.fileDialogs()[0].filter, QStringLiteral("Conditions (*.json)"));
+        QCOMPARE(f.fileDialogs()[0].defaultSuffix, QStringLiteral("json"));
+        QVERIFY(f.boxes().isEmpty());
+        QCOMPARE(fileText(file), textOf(stored));
+        QCOMPARE(settingsValue(QStringLiteral("ConditionsFolder")), m_files->path());
+
+        conditions::resetConditionSet();
+        action("mnuOpenConditions")->trigger();
+        QCOMPARE(f.fileDialogs().value(1).folder, m_files->path());
+        QVERIFY(conditions::conditionSet() == stored);
+    }
+
+    void aFailedSave_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<ConditionSet>("stored");
+        const ConditionSet widget = listCondition("Products", {"Widget"});
+        QTest::newRow("a folder that does not exist") << "missing/c.json" << widget;
+        QTest::newRow("a name that is a folder") << "folder" << widget;
+        QTest::newRow("an item that is not UTF-8, over an older file")
+            << "older.json" << listCondition("Products", {"Wid\xFFget"});
+    }
+
+    // Told in a box; the folder holds what it held, an older file unchanged, nothing half
+    // written beside it.
+    void aFailedSave()
+    {
+        QFETCH(QString, name);
+        QFETCH(ConditionSet, stored);
+        QVERIFY(QDir(m_files->path()).mkdir(QStringLiteral("folder")));
+        writeFile(m_files->filePath(QStringLiteral("older.json")).toStdString(), "older");
+        storeWithTheEditor(stored);
+        f.answerFileDialogs(m_files->filePath(name));
+
+        action("mnuSaveConditions")->trigger();
+
+        QCOMPARE(f.boxes().size(), 1);
+        const QString expected =
+            QStringLiteral("The conditions cannot be saved in %1: ").arg(QFileInfo(name).fileName());
+        QVERIFY2(f.boxes()[0].text.startsWith(expected), qPrintable(f.boxes()[0].text));
+        QVERIFY(f.boxes()[0].text.size() > expected.size());
+        QCOMPARE(QDir(m_files->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 (QStringList{"folder", "older.json"}));
+        QCOMPARE(QDir(m_files->filePath(QStringLiteral("folder")))
+                     .entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList());
+        QCOMPARE(fileText(m_files->filePath(QStringLiteral("older.json"))), QStringLiteral("older"));
+        QCOMPARE(settingsValue(QStringLiteral("ConditionsFolder")), QString());
+        QVERIFY(f.ends().isEmpty());
+    }
+};
+
+ORVALEN_TEST_GUI_MAIN(TestForm1ConditionsFiles)
+#include "tst_Form1ConditionsFiles.moc"
