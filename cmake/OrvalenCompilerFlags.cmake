@@ -24,3 +24,12 @@ else()
     add_link_options(-fsanitize=address,undefined)
   endif()
 endif()
+
+if(MINGW)
+  # One self-contained executable each: no MinGW runtime DLLs to place beside them. Except those
+  # with Qt, whose DLLs use MinGW's shared C++ runtime: such a program (its target's property
+  # ORVALEN_QT_RUNTIME set) uses that one too, one runtime in the process, so that exceptions and
+  # memory may pass between its modules; the runtime's DLLs go beside it
+  # (cmake/OrvalenWindowsRuntime.cmake).
+  add_link_options("$<$<NOT:$<BOOL:$<TARGET_PROPERTY:ORVALEN_QT_RUNTIME>>>:-static>")
+endif()

@@ -2,8 +2,11 @@
 # run through Wine:
 #   cmake -S . -B build-windows -G Ninja \
 #         -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake
-# Qt and SQLite for Windows are not part of this build: it makes the standard-C++ core, the
-# automation backend, the test automation server and their tests (console programs).
+# Without Qt for Windows it makes the standard-C++ core, the automation backend, the test
+# automation server and their tests (console programs); with it (scripts/build-qt-windows), the
+# whole program too:
+#         -DCMAKE_PREFIX_PATH=<Qt for Windows> -DQT_HOST_PATH=/usr \
+#         -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -13,17 +16,17 @@ set(CMAKE_C_COMPILER ${ORVALEN_MINGW_TRIPLET}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${ORVALEN_MINGW_TRIPLET}-g++-posix)
 set(CMAKE_RC_COMPILER ${ORVALEN_MINGW_TRIPLET}-windres)
 
-set(CMAKE_FIND_ROOT_PATH /usr/${ORVALEN_MINGW_TRIPLET})
+# Libraries and packages for the target come from MinGW's own root and from the prefixes given
+# (Qt for Windows lives in a folder of its own), never from the build machine's system.
+set(CMAKE_FIND_ROOT_PATH /usr/${ORVALEN_MINGW_TRIPLET} ${CMAKE_PREFIX_PATH})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# One self-contained executable each: no MinGW runtime DLLs to place beside them.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-
-# CTest runs the Windows test programs through Wine; the caller chooses the Wine prefix.
+# CTest runs the Windows test programs through Wine (see wine-run); the caller chooses the Wine
+# prefix.
 find_program(ORVALEN_WINE NAMES wine wine64)
 if(ORVALEN_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${ORVALEN_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run)
 endif()

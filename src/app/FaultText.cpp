@@ -1,5 +1,7 @@
 #include "app/FaultText.h"
 
+#include "app/ConsoleText.h"
+
 #include <QByteArray>
 
 #include <cstdio>
@@ -33,9 +35,8 @@ host::Fault currentFault()
 
 void writeFaultText(const host::Fault& fault)
 {
-    const QByteArray bytes = faultText(fault).toLocal8Bit();
-    std::fprintf(stderr, "%s\n", bytes.constData());
-    std::fflush(stderr);
+    const QByteArray bytes = (faultText(fault) + QLatin1Char('\n')).toUtf8();
+    writeText(stderr, std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
 } // namespace app

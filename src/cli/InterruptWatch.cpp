@@ -1,5 +1,9 @@
 #include "cli/InterruptWatch.h"
 
+#ifdef _WIN32
+#include "cli/ConsoleControl.h"
+#endif
+
 #include <array>
 #include <csignal>
 #include <cstdlib>
@@ -53,10 +57,16 @@ InterruptWatch::InterruptWatch()
 #ifdef SIGPIPE
     g_previousPipe = std::signal(SIGPIPE, SIG_IGN);
 #endif
+#ifdef _WIN32
+    ConsoleControl::install();
+#endif
 }
 
 InterruptWatch::~InterruptWatch()
 {
+#ifdef _WIN32
+    ConsoleControl::uninstall();
+#endif
     for (std::size_t i = 0; i < StopSignals.size(); ++i)
         std::signal(StopSignals[i], g_previous[i]);
 #ifdef SIGPIPE
@@ -66,17 +76,22 @@ InterruptWatch::~InterruptWatch()
 
 int InterruptWatch::received()
 {
+#ifdef _WIN32
+    // Ctrl+C, Ctrl+Break and the console closing come as console control events there.
+    if (const int event = ConsoleControl::received())
+        return event;
+#endif
     return g_received;
 }
 
 bool InterruptWatch::stopRequested()
 {
-    return g_received != 0;
+    return received() != 0;
 }
 
 bool InterruptWatch::waitGoesOn()
 {
-    return g_received == 0 || g_hostChanges;
+    return received() == 0 || g_hostChanges;
 }
 
 void InterruptWatch::hostChangesFromNowOn()
@@ -86,6 +101,9 @@ void InterruptWatch::hostChangesFromNowOn()
 
 void InterruptWatch::endAsTheSignalAsks()
 {
+#ifdef _WIN32
+    ConsoleControl::endInterrupted();
+#endif
     const int signal = g_received;
     if (!dumpsCore(signal)) {
         for (const int each : StopSignals)

@@ -1,5 +1,6 @@
 #include "cli/StandardStreams.h"
 
+#include "app/ConsoleText.h"
 #include "host/Fault.h"
 
 #include <cerrno>
@@ -28,20 +29,19 @@ std::FILE* standardInput()
 
 void writeError(const QString& message)
 {
-    const QByteArray line = message.toLocal8Bit() + '\n';
+    const QByteArray line = message.toUtf8() + '\n';
     writeToStandardError(std::string_view(line.constData(), std::size_t(line.size())));
 }
 
 void writeToStandardError(std::string_view text)
 {
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
+    app::writeText(stderr, text);
 }
 
 void writeToStandardOutput(std::string_view text)
 {
-    const std::size_t written = std::fwrite(text.data(), 1, text.size(), stdout);
-    if (written != text.size() || std::fflush(stdout) != 0) {
+    errno = 0;
+    if (!app::writeText(stdout, text)) {
         const int error = errno;
         throw host::Fault(host::Fault::FileAccess,
                           std::string("Path/File access error: cannot write the output: ")

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QPushButton>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <optional>
 
@@ -179,7 +180,12 @@ private slots:
         const auto viewsBefore = m_host->state().views.size();
         // Where the other instance holds it: the user's data folder for Orvalen, which this
         // test's saved lookup does not use.
+#ifdef Q_OS_WIN
+        SingleInstance instance(
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Orvalen");
+#else
         SingleInstance instance(testEnvironment().dataHome() + "/Orvalen");
+#endif
         const std::unique_ptr<lookup::Form1> form = Main(instance);
 
         verifyOnlyBox("An instance of this program is already running !",
@@ -284,7 +290,8 @@ private slots:
         QVERIFY(!app::hostObjects().objApp && !app::hostObjects().objViews && !app::hostObjects().objDB);
         QCOMPARE(calls(), callsOfAStartThatReachesTheDialog(savedLookupFile()) + CallsOfTheRelease);
         QVERIFY(boxes().empty());
-        QSettings settings(settingsFolder() + "/Orvalen.conf", QSettings::IniFormat);
+        // Where the program keeps them: the settings file, or on Windows the registry.
+        const QSettings settings(QStringLiteral("Orvalen"), QStringLiteral("Orvalen"));
         QVERIFY(settings.contains("Settings/Cond0"));
         QCOMPARE(settings.value("Settings/Cond0").toString(), QString());
         QCOMPARE(settings.value("Settings/Cond1").toString(), QString("Units"));
@@ -296,6 +303,9 @@ private slots:
     // fault, after the host objects are released.
     void failingSettingsWriteIsFault75()
     {
+#ifdef Q_OS_WIN
+        QSKIP("The user's own registry key takes every write");
+#endif
         SingleInstance instance;
         const std::unique_ptr<lookup::Form1> form = Main(instance);
         QVERIFY(form != nullptr);

@@ -16,7 +16,7 @@ void makeFolder(const QString& path, QFile::Permissions permissions)
 
 void setVariable(const char* name, const QString& value)
 {
-    ::setenv(name, QFile::encodeName(value).constData(), 1);
+    qputenv(name, QFile::encodeName(value));
 }
 
 } // namespace
