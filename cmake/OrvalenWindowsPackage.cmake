@@ -61,7 +61,8 @@ set(CPACK_STRIP_FILES ON)
 # 64-bit system without 32-bit support starts but which installs nothing.
 set(CPACK_NSIS_DEFINES "  Unicode true\n  Target amd64-unicode")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
-set(CPACK_NSIS_PACKAGE_NAME "Orvalen ${PROJECT_VERSION}")
+# The installer's title and the Start-menu folder; the version is in the uninstall entry.
+set(CPACK_NSIS_PACKAGE_NAME "Orvalen")
 set(CPACK_NSIS_DISPLAY_NAME "Orvalen")
 set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/packaging/windows/orvalen.ico)
 set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/packaging/windows/orvalen.ico)
@@ -69,6 +70,11 @@ set(CPACK_NSIS_INSTALLED_ICON_NAME orvalen.exe)
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
 set(CPACK_PACKAGE_EXECUTABLES orvalen Orvalen)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+# The installer's key is Software\<vendor>\<key>. CPack's uninstaller removes the inner one only
+# after these commands, and would leave the vendor's, empty; the uninstaller has read what it
+# needs by then (the Start-menu folder comes from the uninstall entry).
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
+  "DeleteRegKey SHCTX 'Software\\\\Orvalen\\\\Orvalen'\nDeleteRegKey /ifempty SHCTX 'Software\\\\Orvalen'")
 set(CPACK_NSIS_CONTACT "orvalen@example.org")
 
 include(CPack)
