@@ -18,6 +18,7 @@
 #include <iterator>
 #include <optional>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -76,21 +77,26 @@ ProgramRun run(const std::wstring& program, const std::wstring& arguments,
     startup.hStdError = errors;
     PROCESS_INFORMATION process{};
     ProgramRun result;
+    std::string failure;
     if (CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
                        creationFlags, nullptr, nullptr, &startup, &process)) {
         if (whileRunning)
             whileRunning(process.dwProcessId);
-        if (WaitForSingleObject(process.hProcess, 120000) == WAIT_OBJECT_0)
+        if (WaitForSingleObject(process.hProcess, 120000) == WAIT_OBJECT_0) {
             GetExitCodeProcess(process.hProcess, &result.status);
-        else
+        } else {
             TerminateProcess(process.hProcess, 1);
+            failure = "(stopped after two minutes)";
+        }
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
+    } else {
+        failure = "(not started: Windows error " + std::to_string(GetLastError()) + ")";
     }
     CloseHandle(output);
     CloseHandle(errors);
     result.output = contentOf(outputFile);
-    result.errors = contentOf(errorFile);
+    result.errors = contentOf(errorFile) + failure;
     return result;
 }
 
