@@ -28,6 +28,14 @@ bool IdString::contains(std::string_view id) const
     return !id.empty() && m_text.find(id) != std::string::npos;
 }
 
+std::size_t IdString::countHeld(std::span<const std::string> ids) const
+{
+    std::size_t held = 0;
+    for (const auto& id : ids)
+        held += contains(id) ? 1 : 0;
+    return held;
+}
+
 std::vector<std::string> IdString::ids() const
 {
     return std::vector<std::string>(begin(), end());

@@ -1,6 +1,7 @@
 // Times the lookup run of every kind of condition, and the all-contacts lookup, over sample host
 // databases of 10^3 to 10^6 sales records (about three per contact, seed 1), from fetching the
-// sales table to the combined contact IDs. Prints one line per case and size:
+// sales table to the combined contact IDs as the host gets them (their repeats dropped: the
+// count asks for that, as the show's text does). Prints one line per case and size:
 //   case=NAME records=N seconds=... scan_seconds=... ratio=... peak_mb=...
 // seconds      the median of 5 runs;
 // scan_seconds the median of 5 replays of the host calls that the run made, with nothing
@@ -191,7 +192,7 @@ Figures timeCase(const ConditionCase& benchCase, HostForRun& host, bool checkAga
     // Alternate the two, so that a slower stretch of the machine hits both alike.
     for (int run = 0; run < Runs; ++run) {
         double start = bench::processorSeconds();
-        benchCase.run(*host.database, *host.contacts, host.lookup);
+        benchCase.run(*host.database, *host.contacts, host.lookup).count();
         runSeconds.push_back(secondsSince(start));
         start = bench::processorSeconds();
         recorder.replay(*host.database, *host.contacts);

@@ -108,6 +108,11 @@ void IdString::add(std::string_view id)
     if (const auto flaw = flawOf(id))
         throw host::Fault(host::Fault::HostCallFailed,
                           "Not a record ID: " + host::quoted(id) + " " + *flaw);
+    // Before the text grows, its repeats go: a scan that finds each contact many times then keeps
+    // a text of about its contacts, not of its records, and moves and touches that much less
+    // memory. Each ID is still indexed once.
+    if (m_text.size() + IdLength > m_text.capacity())
+        dropRepeats();
     m_text += id;
 }
 
@@ -131,6 +136,60 @@ bool IdString::contains(std::string_view id) const
         return false;
     m_nextLikely = slot.number; // the number after the one found
     return true;
+}
+
+std::size_t IdString::countHeld(std::span<const std::string> ids) const
+{
+    dropRepeats();
+    if (m_index.empty())
+        return 0;
+    std::size_t held = 0;
+    for (std::size_t first = 0; first < ids.size(); first += QuestionBatch)
+        held += countHeldInBatch(ids.subspan(first, std::min(QuestionBatch, ids.size() - first)));
+    return held;
+}
+
+// In three passes over the batch: the first asks for the filter words and home slots of all, the
+// second, once they are near, for the text of the ID in each home slot that may hold it, the
+// third answers. The ID after the last one found is tried first, as contains does.
+std::size_t IdString::countHeldInBatch(std::span<const std::string> ids) const
+{
+    std::uint32_t hashes[QuestionBatch] = {};
+    const std::size_t mask = m_index.size() - 1;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (ids[i].size() != IdLength)
+            continue;
+        hashes[i] = hashOf(ids[i]);
+        prefetch(&filterWord(hashes[i]));
+        prefetch(&m_index[hashes[i] & mask]);
+    }
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (ids[i].size() != IdLength)
+            continue;
+        const Slot& home = m_index[hashes[i] & mask];
+        if (home.number != 0 && home.hash == hashes[i])
+            prefetch(m_text.data() + (home.number - 1) * IdLength);
+    }
+    std::size_t held = 0;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const std::string_view id = ids[i];
+        if (id.size() != IdLength)
+            continue;
+        if (m_nextLikely < m_indexed && idAt(m_nextLikely) == id) {
+            ++m_nextLikely;
+            ++held;
+            continue;
+        }
+        const std::uint64_t bits = filterBits(hashes[i]);
+        if ((filterWord(hashes[i]) & bits) != bits)
+            continue;
+        const Slot& slot = m_index[slotOf(id, hashes[i])];
+        if (slot.number == 0)
+            continue;
+        m_nextLikely = slot.number;
+        ++held;
+    }
+    return held;
 }
 
 std::vector<std::string> IdString::ids() const

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,10 @@ public:
     // apart again, so it is a fault (440): the host handed over something that is no record ID.
     void add(std::string_view id);
     bool contains(std::string_view id) const;
+    // How many of `ids` are held (each as contains would answer). For many questions in an order
+    // of their own, such as the contacts of the host's table: the index's slots of a batch of
+    // them are fetched from memory together, before any is needed, so that their waits overlap.
+    std::size_t countHeld(std::span<const std::string> ids) const;
 
     // An ID that was added is held, even before its repeats are dropped.
     bool empty() const { return m_text.empty(); }
@@ -124,6 +129,10 @@ private:
             indexAdded();
     }
     void indexAdded() const;
+    // countHeld asks about this many IDs at a time: enough for their fetches to overlap, few
+    // enough for their slots to stay in the nearest cache until they are answered.
+    static constexpr std::size_t QuestionBatch = 32;
+    std::size_t countHeldInBatch(std::span<const std::string> ids) const;
     std::size_t slotOf(std::string_view id, std::uint32_t hash) const;
     void growIndex() const;
     static std::uint64_t filterBits(std::uint32_t hash);

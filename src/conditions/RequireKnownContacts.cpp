@@ -5,6 +5,9 @@
 #include "host/Fields.h"
 #include "host/QuotedText.h"
 
+#include <string>
+#include <vector>
+
 namespace conditions {
 
 namespace {
@@ -13,6 +16,9 @@ std::string contactIdOf(host::Table& contacts)
 {
     return contacts.Data(host::field::ContactId).toText();
 }
+
+// Contacts asked about at once: a few of IdString's own batches.
+constexpr std::size_t Batch = 256;
 
 [[noreturn]] void unknownContact(std::string_view id)
 {
@@ -44,11 +50,18 @@ void requireKnownContacts(const IdString& contactIds, host::Table& contacts, Run
     reader.beginTask("Checking the contacts found");
     // The host's contact table holds each ID once: when as many of its contacts are among the IDs
     // as there are IDs, every ID is a contact. Counting keeps the check to the cost of the scan.
+    // The table's order is not the IDs' own, so its contacts are asked about a batch at a time.
     std::size_t found = 0;
+    std::vector<std::string> batch;
+    batch.reserve(Batch);
     reader.scan([&](host::Table& table) {
-        if (contactIds.contains(contactIdOf(table)))
-            ++found;
+        batch.push_back(contactIdOf(table));
+        if (batch.size() == Batch) {
+            found += contactIds.countHeld(batch);
+            batch.clear();
+        }
     });
+    found += contactIds.countHeld(batch);
     if (found != contactIds.count())
         requireEachKnown(contactIds, reader);
 }

@@ -136,6 +136,33 @@ private slots:
         QCOMPARE(foundNow, found);
     }
 
+    // countHeld answers as contains would, question for question, whatever their order and
+    // however many: across its batches, with IDs not held, repeated or of the wrong length among
+    // them, and before the repeats added last have been dropped.
+    void countsHeldAsContainsAnswers()
+    {
+        std::mt19937 random(3);
+        IdString ids;
+        for (int step = 0; step < 5'000; ++step)
+            ids.add(idNumbered(int(random() % 3'000)));
+        for (const std::size_t questions : {0, 1, 31, 32, 33, 1'000, 7'000}) {
+            std::vector<std::string> asked;
+            for (std::size_t i = 0; i < questions; ++i) {
+                const auto number = int(random() % 4'000);
+                asked.push_back(number % 97 == 0 ? "short" : idNumbered(number));
+            }
+            IdString same = ids;
+            same.add(idNumbered(int(random() % 3'000))); // a repeat, most likely, not dropped yet
+            std::size_t held = 0;
+            for (const auto& id : asked)
+                held += same.contains(id) ? 1 : 0;
+            QCOMPARE(same.countHeld(asked), held);
+            // And in the order of adding, the order that a second scan usually asks in.
+            QCOMPARE(same.countHeld(same.ids()), same.count());
+        }
+        QCOMPARE(IdString().countHeld(std::vector<std::string>{idNumbered(1)}), std::size_t(0));
+    }
+
     // Questions between additions: a repeat that is not dropped yet still counts as held, and
     // dropping it moves the IDs after it without losing track of any.
     void questionsBetweenAdditions()
