@@ -67,8 +67,8 @@ private:
                                                   conditions::RunMonitor& monitor);
 
     HostObjects& m_objects;
-    // Where the load had the host write the lookup current at start; Add and Narrow have the host
-    // load it back.
+    // Where the load had the host write the lookup current at start; Add, Narrow and Remove have
+    // the host load it back.
     std::string m_savedLookupPath;
     bool m_showing = false;
 };

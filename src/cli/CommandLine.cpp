@@ -11,7 +11,7 @@ namespace cli {
 namespace {
 
 const QString Usage = QStringLiteral(
-    "Usage: orvalen lookup --all | --conditions FILE [--mode replace|add|narrow] [--strict] "
+    "Usage: orvalen lookup --all | --conditions FILE [--mode replace|add|narrow|remove] [--strict] "
     "[--dry-run] [--json]\n");
 
 const QString Help = QStringLiteral(
@@ -22,7 +22,8 @@ const QString Help = QStringLiteral(
     "  --all               every contact with a sales/opportunity record\n"
     "  --conditions FILE   the contacts whose records meet the one or two conditions in FILE\n"
     "                      (- for standard input)\n"
-    "  --mode MODE         replace (the default), add to or narrow the host's current lookup\n"
+    "  --mode MODE         replace (the default), add to, narrow or remove from the host's\n"
+    "                      current lookup\n"
     "  --strict            refuse items that the host's Products, Types or Competitors list\n"
     "                      does not hold, instead of warning about them\n"
     "  --dry-run           find the contacts, but leave the host as it is\n"

@@ -9,10 +9,11 @@ namespace {
 
 using conditions::LookupMode;
 
-constexpr std::array<std::pair<LookupMode, const char*>, 3> ModeNames{{
+constexpr std::array<std::pair<LookupMode, const char*>, 4> ModeNames{{
     {LookupMode::Replace, "replace"},
     {LookupMode::Add, "add"},
     {LookupMode::Narrow, "narrow"},
+    {LookupMode::Remove, "remove"},
 }};
 
 std::optional<LookupMode> modeNamed(const QString& name)
@@ -121,7 +122,7 @@ private:
         if (modeGiven)
             m_problem = QStringLiteral("--mode is given twice");
         else if (!mode)
-            m_problem = QStringLiteral("unknown mode '%1' (replace, add or narrow)").arg(*name);
+            m_problem = QStringLiteral("unknown mode '%1' (replace, add, narrow or remove)").arg(*name);
         else
             m_request.mode = *mode;
         modeGiven = true;

@@ -41,7 +41,8 @@ struct ParsedLookupArguments {
 ParsedLookupArguments parseLookupArguments(const QStringList& arguments,
                                            const QList<QByteArray>& nativeArguments = {});
 
-// The mode's name on the command line and in the output: "replace", "add" or "narrow".
+// The mode's name on the command line and in the output: "replace", "add", "narrow" or
+// "remove".
 QString modeName(conditions::LookupMode mode);
 
 } // namespace cli

@@ -7,8 +7,8 @@
 
 namespace cli {
 
-// The host's current lookup, for Add and Narrow, kept in a folder of this run's own (mode 0700)
-// in the temporary folder, "orvalen-<process>-XXXXXX". The folder goes with the object: when the
+// The host's current lookup, for Add, Narrow and Remove, kept in a folder of this run's own (mode
+// 0700) in the temporary folder, "orvalen-<process>-XXXXXX". The folder goes with the object: when the
 // run ends with contacts, without any, stopped or by a fault. Only a process that is killed
 // leaves it behind, and the process number in its name lets a later run see that it is gone.
 class PrivateLookupFolder {

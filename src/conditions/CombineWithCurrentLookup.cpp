@@ -28,13 +28,15 @@ conditions::IdString addSavedContacts(conditions::IdString& contactIds, TableRea
     return contactIds;
 }
 
-conditions::IdString keepSavedContactsFound(const conditions::IdString& contactIds,
-                                            TableReader& reader)
+// The saved contacts that are in `contactIds` (or, with `found` false, that are not), in the
+// host's order.
+conditions::IdString keepSavedContacts(const conditions::IdString& contactIds, bool found,
+                                       TableReader& reader)
 {
     conditions::IdString result;
     reader.scan([&](host::Table& contacts) {
         const std::string id = currentContactId(contacts);
-        if (contactIds.contains(id))
+        if (contactIds.contains(id) == found)
             result.add(id);
     });
     return result;
@@ -56,7 +58,10 @@ conditions::IdString CombineWithCurrentLookup(conditions::IdString& contactIds, 
         return addSavedContacts(contactIds, reader);
     case LookupMode::Narrow:
         loadSavedLookup(contacts, savedLookupPath, reader);
-        return keepSavedContactsFound(contactIds, reader);
+        return keepSavedContacts(contactIds, true, reader);
+    case LookupMode::Remove:
+        loadSavedLookup(contacts, savedLookupPath, reader);
+        return keepSavedContacts(contactIds, false, reader);
     }
     throw std::invalid_argument("unknown lookup mode");
 }

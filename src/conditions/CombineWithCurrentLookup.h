@@ -13,10 +13,10 @@ namespace conditions {
 // `savedLookupPath`, as `mode` says, and gives the contact IDs the host is to show.
 //
 // Replace gives `contactIds` as they came, without a host call (the saved file is not needed).
-// Add and Narrow have the host load the saved lookup into `contacts` and walk it in the host's
-// contact order: Add appends each contact not yet in `contactIds` to `contactIds` itself and gives
-// the extended IDs; Narrow gives the saved contacts that are also in `contactIds`, in the host's
-// order, and leaves `contactIds` unchanged. The monitor hears of the walk as one pass,
+// Add, Narrow and Remove have the host load the saved lookup into `contacts` and walk it in the
+// host's contact order: Add appends each contact not yet in `contactIds` to `contactIds` itself
+// and gives the extended IDs; Narrow gives the saved contacts that are also in `contactIds`,
+// Remove those that are not, both in the host's order and leaving `contactIds` unchanged. The monitor hears of the walk as one pass,
 // "Reading the current lookup".
 conditions::IdString CombineWithCurrentLookup(conditions::IdString& contactIds, LookupMode mode,
                                               host::ContactTable& contacts,

@@ -38,7 +38,10 @@ namespace controls = ui::controls;
 
 // The client area, in twips.
 constexpr int ClientWidth = 3885;
-constexpr int ClientHeight = 4665;
+// Four options under "For the current lookup :", a row apart: the frame and what lies below it
+// are one row lower than with three.
+constexpr int ModeRow = 360;
+constexpr int ClientHeight = 4665 + ModeRow;
 // The etched separator's lines run past the client area's right edge.
 constexpr int SeparatorLength = 5685;
 // Captions are sized in device-independent pixels, like the places they must fit (about 7.5 point
@@ -89,13 +92,14 @@ void Form1::createControls()
     createModeFrame();
 
     cmdOK = controls::commandButton(QStringLiteral("&OK"), QStringLiteral("cmdOK"),
-                                    rectFromTwips(1320, 3960, 1095, 375), client);
-    cmdCancel = controls::commandButton(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"),
-                                        rectFromTwips(2520, 3960, 1095, 375), client);
+                                    rectFromTwips(1320, 3960 + ModeRow, 1095, 375), client);
+    cmdCancel =
+        controls::commandButton(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"),
+                                rectFromTwips(2520, 3960 + ModeRow, 1095, 375), client);
 
-    lblMoreAt =
-        controls::plainLabel(QStringLiteral("More at orvalen.example.org"),
-                             QStringLiteral("lblMoreAt"), rectFromTwips(1560, 4440, 2355, 255), client);
+    lblMoreAt = controls::plainLabel(QStringLiteral("More at orvalen.example.org"),
+                                     QStringLiteral("lblMoreAt"),
+                                     rectFromTwips(1560, 4440 + ModeRow, 2355, 255), client);
 }
 
 void Form1::createTypeFrame()
@@ -125,7 +129,7 @@ void Form1::createTypeFrame()
 void Form1::createModeFrame()
 {
     Frame4 = controls::frame(QStringLiteral("For the current lookup :"), QStringLiteral("Frame4"),
-                             rectFromTwips(840, 2280, 2175, 1420), centralWidget());
+                             rectFromTwips(840, 2280, 2175, 1420 + ModeRow), centralWidget());
     const struct {
         const char* caption;
         QRect option;
@@ -134,8 +138,11 @@ void Form1::createModeFrame()
         {"Replace lookup", rectFromTwips(240, 300, 255, 315), rectFromTwips(540, 345, 1335, 255)},
         {"Add to lookup", rectFromTwips(240, 660, 255, 255), rectFromTwips(540, 690, 1335, 255)},
         {"Narrow lookup", rectFromTwips(240, 1020, 255, 255), rectFromTwips(540, 1020, 1335, 255)},
+        // A longer caption: its label reaches as far as the frame leaves room for.
+        {"Remove from lookup", rectFromTwips(240, 1020 + ModeRow, 255, 255),
+         rectFromTwips(540, 1020 + ModeRow, 1575, 255)},
     };
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < int(optLookup.size()); ++i) {
         optLookup[i] =
             controls::optionButton(QStringLiteral("optLookup%1").arg(i), places[i].option, Frame4);
         Label4[i] = controls::optionLabel(QString::fromLatin1(places[i].caption),
@@ -166,7 +173,8 @@ void Form1::createMenu()
 void Form1::setKeyboardOrder()
 {
     QWidget* const order[] = {optHave[0],   optHave[1],   cmdConditions, optLookup[0],
-                              optLookup[1], optLookup[2], cmdOK,         cmdCancel};
+                              optLookup[1], optLookup[2], optLookup[3],  cmdOK,
+                              cmdCancel};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 }
@@ -185,7 +193,7 @@ void Form1::connectHandlers()
                 }));
         connect(Label1[i], &ClickableLabel::clicked, this, guarded([this, i] { Label1_Click(i); }));
     }
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < int(Label4.size()); ++i)
         connect(Label4[i], &ClickableLabel::clicked, this, guarded([this, i] { Label4_Click(i); }));
     connect(cmdConditions, &QPushButton::clicked, this,
             guarded([this](bool) { cmdConditions_Click(); }));
@@ -342,7 +350,9 @@ LookupMode Form1::GetLookupMode() const
         return LookupMode::Replace;
     if (optLookup[1]->isChecked())
         return LookupMode::Add;
-    return LookupMode::Narrow;
+    if (optLookup[2]->isChecked())
+        return LookupMode::Narrow;
+    return LookupMode::Remove;
 }
 
 // The run: it builds the lookup, has the host show it and ends the program. It comes back to the

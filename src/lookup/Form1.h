@@ -100,8 +100,8 @@ private:
     std::array<ui::ClickableLabel*, 2> Label1{};
     QPushButton* cmdConditions = nullptr;
     QGroupBox* Frame4 = nullptr;
-    std::array<QRadioButton*, 3> optLookup{};
-    std::array<ui::ClickableLabel*, 3> Label4{};
+    std::array<QRadioButton*, 4> optLookup{};
+    std::array<ui::ClickableLabel*, 4> Label4{};
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
     QLabel* lblMoreAt = nullptr;

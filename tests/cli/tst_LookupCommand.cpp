@@ -37,6 +37,8 @@
 #include <poll.h>
 #include <sys/stat.h>
 
+Q_DECLARE_METATYPE(std::optional<Ids>)
+
 using conditions::LookupMode;
 using host::makeDateTime;
 using namespace lookupsample;
@@ -53,6 +55,8 @@ QString modeArgument(LookupMode mode)
         return QStringLiteral("add");
     case LookupMode::Narrow:
         return QStringLiteral("narrow");
+    case LookupMode::Remove:
+        return QStringLiteral("remove");
     case LookupMode::Replace:
         break;
     }
@@ -201,6 +205,37 @@ void addLookupRows()
     QTest::newRow("conditions, narrow to nothing")
         << LookupConditions(listCondition("Products", {"Widget Pro"})) << LookupMode::Narrow
         << Ids{};
+    QTest::newRow("all contacts, remove") << all << LookupMode::Remove << Ids{T};
+    QTest::newRow("conditions, remove") << LookupConditions(listCondition("Products", {"Gadget"}))
+                                        << LookupMode::Remove << Ids{T};
+}
+
+// Remove over the current lookups that matter, with the contacts the host is then to show.
+void addRemoveRows()
+{
+    QTest::addColumn<LookupConditions>("conditions");
+    QTest::addColumn<std::optional<Ids>>("current"); // nothing: all contacts
+    QTest::addColumn<Ids>("expected");
+    const LookupConditions all;
+    // Q and S have Widget records.
+    const LookupConditions widget(listCondition("Products", {"Widget"}));
+    QTest::newRow("an empty lookup") << widget << std::optional(Ids{}) << Ids{};
+    QTest::newRow("disjoint from the contacts found")
+        << widget << std::optional(Ids{T, P}) << Ids{P, T};
+    QTest::newRow("a subset of the contacts found") << widget << std::optional(Ids{S}) << Ids{};
+    QTest::newRow("the contacts found") << widget << std::optional(Ids{S, Q}) << Ids{};
+    QTest::newRow("overlapping") << widget << std::optional(Ids{T, R, Q}) << Ids{R, T};
+    QTest::newRow("every contact") << widget << std::optional<Ids>() << Ids{P, R, T};
+    QTest::newRow("nothing found: the lookup again")
+        << LookupConditions(withSecondList(listCondition("Products", {"Gadget"}), "Types",
+                                           {"<<Empty>>"}))
+        << std::optional(Ids{T, R, Q}) << Ids{Q, R, T};
+    QTest::newRow("contacts with sales, from every contact")
+        << all << std::optional<Ids>() << Ids{T};
+    QTest::newRow("contacts with sales, from those without")
+        << all << std::optional(Ids{T}) << Ids{T};
+    QTest::newRow("contacts with sales, from those with")
+        << all << std::optional(Ids{R, P}) << Ids{};
 }
 
 } // namespace
@@ -218,13 +253,17 @@ class TestLookupCommand : public QObject {
     std::optional<QTemporaryDir> m_settings;
     std::optional<QTemporaryDir> m_files;
 
-    void startTheUsersHost(const host::DatabaseContent& content, const Ids& lookup)
+    // `lookup` is the host's current lookup; nothing: all contacts.
+    void startTheUsersHost(const host::DatabaseContent& content, const std::optional<Ids>& lookup)
     {
         m_database.emplace(content);
         cmhost::Session session;
         session.quit(); // a host of its own: no view or command of an earlier test
         session.open(m_database->databaseFile());
-        session.setLookup(lookup);
+        if (lookup)
+            session.setLookup(*lookup);
+        else
+            session.setLookupAll();
     }
 
     static cmhost::SessionState usersHost() { return cmhost::Session().state(); }
@@ -260,9 +299,10 @@ class TestLookupCommand : public QObject {
 
     // The main dialog, run to its end on its own host with the same content and lookup. The
     // conditions that its editor stores are saved with "Save Conditions As..." before OK.
-    void runTheDialog(const LookupConditions& conditions, LookupMode mode)
+    void runTheDialog(const LookupConditions& conditions, LookupMode mode,
+                      const std::optional<Ids>& current = currentLookup())
     {
-        f.start(salesOfFiveContacts(), currentLookup());
+        f.start(salesOfFiveContacts(), current);
         if (conditions) {
             f.perform(QStringLiteral("Label1_1"));
             f.form().setConditionsEditor(
@@ -428,6 +468,42 @@ private slots:
         verifyNothingLeftBehind();
     }
 
+    void removeTakesTheFoundContactsOut_data() { addRemoveRows(); }
+
+    // The dialog and the command alike show the current lookup's contacts that were not found,
+    // in the host's order, and report an empty result as the other modes do.
+    void removeTakesTheFoundContactsOut()
+    {
+        QFETCH(LookupConditions, conditions);
+        QFETCH(std::optional<Ids>, current);
+        QFETCH(Ids, expected);
+        runTheDialog(conditions, LookupMode::Remove, current);
+        QCOMPARE(dialogContacts(), expected);
+        startTheUsersHost(salesOfFiveContacts(), current);
+        const cmhost::SessionState before = usersHost();
+
+        const ProgramRun run =
+            runCommand(lookupArguments(conditions, LookupMode::Remove) << "--json");
+
+        QCOMPARE(run.exitCode, expected.empty() ? 3 : 0);
+        QCOMPARE(run.err, expected.empty() ? NoRecords + '\n' : QString());
+        const QJsonObject result = QJsonDocument::fromJson(run.out.toUtf8()).object();
+        QCOMPARE(result["mode"].toString(), QStringLiteral("remove"));
+        QCOMPARE(idsOf(result["contacts"].toArray()), expected);
+        QCOMPARE(result["count"].toInt(-1), int(expected.size()));
+        QCOMPARE(result["shown"], QJsonValue(!expected.empty()));
+        const cmhost::SessionState after = usersHost();
+        if (expected.empty()) {
+            QVERIFY(after.views.empty());
+            QCOMPARE(after.currentLookup, before.currentLookup);
+        } else {
+            QCOMPARE(after.views.size(), std::size_t(1));
+            QCOMPARE(after.views[0].contacts, expected);
+            QCOMPARE(after.currentLookup, expected);
+        }
+        verifyNothingLeftBehind();
+    }
+
     void theHostHearsTheDialogsCalls_data()
     {
         QTest::addColumn<LookupConditions>("conditions");
@@ -444,6 +520,7 @@ private slots:
         QTest::newRow("nothing found")
             << LookupConditions(listCondition("Types", {"Other"})) << LookupMode::Replace << false;
         QTest::newRow("dry run, add") << twoConditions << LookupMode::Add << true;
+        QTest::newRow("two conditions, remove") << twoConditions << LookupMode::Remove << false;
     }
 
     // The command makes the start's calls and then the dialog's, in their order. Replace needs no
@@ -498,6 +575,7 @@ private slots:
         QTest::newRow("replace") << LookupMode::Replace;
         QTest::newRow("add") << LookupMode::Add;
         QTest::newRow("narrow") << LookupMode::Narrow;
+        QTest::newRow("remove") << LookupMode::Remove;
     }
 
     // The lookup run on its own, from attach to release, makes the calls that the dialogs make
@@ -900,7 +978,7 @@ private slots:
         Ids contacts;
         for (int i = 0; i < 8000; ++i)
             contacts.push_back(QString("C%1").arg(i, 11, 10, QChar('0')).toStdString());
-        startTheUsersHost(contentWith(contacts, contacts), {contacts.front()});
+        startTheUsersHost(contentWith(contacts, contacts), Ids{contacts.front()});
         int ends[2] = {-1, -1};
         QVERIFY(::pipe(ends) == 0);
         StartedOrvalen command({"lookup", "--all", "--mode", "add"}, commandEnvironment(), ends[1],
@@ -1230,7 +1308,7 @@ private slots:
         QTest::newRow("no file") << QStringList{"lookup", "--conditions"}
                                  << "lookup: --conditions needs a value";
         QTest::newRow("an unknown mode") << QStringList{"lookup", "--all", "--mode=merge"}
-                                         << "lookup: unknown mode 'merge' (replace, add or narrow)";
+                                         << "lookup: unknown mode 'merge' (replace, add, narrow or remove)";
         QTest::newRow("two modes") << QStringList{"lookup", "--all", "--mode", "add", "--mode",
                                                   "add"}
                                    << "lookup: --mode is given twice";

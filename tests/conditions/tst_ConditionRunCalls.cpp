@@ -207,6 +207,12 @@ private slots:
             conditions::RunStopped,
             conditions::CombineWithCurrentLookup(found, conditions::LookupMode::Narrow, *contacts,
                                                  lookupFile, stopping));
+        RecordingMonitor stoppingRemove;
+        stoppingRemove.stopAtRecord(1);
+        QVERIFY_THROWS_EXCEPTION(
+            conditions::RunStopped,
+            conditions::CombineWithCurrentLookup(found, conditions::LookupMode::Remove, *contacts,
+                                                 lookupFile, stoppingRemove));
         QVERIFY_THROWS_EXCEPTION(
             conditions::RunStopped,
             conditions::collectContactsWithSales(*database->sales(), stopping));

@@ -120,6 +120,24 @@ private slots:
         QTest::newRow("add tests whole IDs")
             << std::optional(Ids{P}) << Ids{EndsWithP, StartsWithP} << LookupMode::Add
             << Ids{EndsWithP, StartsWithP, P} << Ids{EndsWithP, StartsWithP, P};
+        QTest::newRow("remove keeps the host's order of the others")
+            << std::optional(Ids{S, Q, P, R}) << Ids{Q} << LookupMode::Remove << Ids{P, R, S}
+            << Ids{Q};
+        QTest::newRow("remove with nothing found gives the saved lookup again")
+            << std::optional(saved) << Ids{} << LookupMode::Remove << Ids{P, R, Q} << Ids{};
+        QTest::newRow("remove with no contact in common")
+            << std::optional(saved) << Ids{S} << LookupMode::Remove << Ids{P, R, Q} << Ids{S};
+        QTest::newRow("remove every saved contact")
+            << std::optional(saved) << Ids{S, R, Q, P} << LookupMode::Remove << Ids{}
+            << Ids{S, R, Q, P};
+        QTest::newRow("remove from a saved lookup without contacts")
+            << std::optional(Ids{}) << Ids{Q, P} << LookupMode::Remove << Ids{} << Ids{Q, P};
+        QTest::newRow("remove from all contacts")
+            << std::optional<Ids>() << Ids{S, Q, EndsWithP} << LookupMode::Remove
+            << Ids{P, R, StartsWithP} << Ids{S, Q, EndsWithP};
+        QTest::newRow("remove tests whole IDs")
+            << std::optional(Ids{P, R}) << Ids{EndsWithP, StartsWithP} << LookupMode::Remove
+            << Ids{P, R} << Ids{EndsWithP, StartsWithP};
     }
 
     void combinesWithTheSavedLookup()

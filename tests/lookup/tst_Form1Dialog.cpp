@@ -157,8 +157,9 @@ private slots:
     // and the arrow keys move within the group.
     void keyboardOrder()
     {
-        const QStringList declared{"optHave0",   "optHave1",   "cmdConditions", "optLookup0",
-                                   "optLookup1", "optLookup2", "cmdOK",         "cmdCancel"};
+        const QStringList declared{"optHave0",   "optHave1",   "cmdConditions",
+                                   "optLookup0", "optLookup1", "optLookup2",
+                                   "optLookup3", "cmdOK",      "cmdCancel"};
         f.start(fourContacts(), std::nullopt);
         QStringList chain;
         for (QWidget* widget = f.control(declared[0]); chain.size() < declared.size();
@@ -191,6 +192,13 @@ private slots:
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("optLookup2"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
         QVERIFY(f.control<QRadioButton>(QStringLiteral("optLookup1"))->isChecked());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("optLookup3"));
+        QVERIFY(f.control<QRadioButton>(QStringLiteral("optLookup3"))->isChecked());
+        QCOMPARE(int(f.form().GetLookupMode()), int(conditions::LookupMode::Remove));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cmdOK"));
     }
 
     void windowFrame()
@@ -201,7 +209,7 @@ private slots:
         QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
         QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
-        QCOMPARE(f.form().centralWidget()->size(), QSize(259, 311));
+        QCOMPARE(f.form().centralWidget()->size(), QSize(259, 335));
         QCOMPARE(f.form().minimumSize(), f.form().maximumSize());
         // The etched separator along the top of the client area.
         const QImage client = f.form().centralWidget()->grab().toImage();
@@ -235,16 +243,19 @@ private slots:
         place("optHave1", "Frame1", {120, 720, 255, 255});
         place("Label1_1", "Frame1", {480, 750, 2655, 405});
         place("cmdConditions", "Frame1", {1800, 1320, 1215, 255});
-        place("Frame4", "client", {840, 2280, 2175, 1420});
+        place("Frame4", "client", {840, 2280, 2175, 1780});
         place("optLookup0", "Frame4", {240, 300, 255, 315});
         place("Label4_0", "Frame4", {540, 345, 1335, 255});
         place("optLookup1", "Frame4", {240, 660, 255, 255});
         place("Label4_1", "Frame4", {540, 690, 1335, 255});
         place("optLookup2", "Frame4", {240, 1020, 255, 255});
         place("Label4_2", "Frame4", {540, 1020, 1335, 255});
-        place("cmdOK", "client", {1320, 3960, 1095, 375});
-        place("cmdCancel", "client", {2520, 3960, 1095, 375});
-        place("lblMoreAt", "client", {1560, 4440, 2355, 255});
+        // A fourth option a row below, and the frame and everything under it a row lower.
+        place("optLookup3", "Frame4", {240, 1380, 255, 255});
+        place("Label4_3", "Frame4", {540, 1380, 1575, 255});
+        place("cmdOK", "client", {1320, 4320, 1095, 375});
+        place("cmdCancel", "client", {2520, 4320, 1095, 375});
+        place("lblMoreAt", "client", {1560, 4800, 2355, 255});
     }
 
     // Every control at its place in twips, in its container.
@@ -275,6 +286,7 @@ private slots:
             {"optLookup0", "Replace lookup"},
             {"optLookup1", "Add to lookup"},
             {"optLookup2", "Narrow lookup"},
+            {"optLookup3", "Remove from lookup"},
             {"cmdConditions", "Conditions..."},
             {"cmdOK", "OK"},
             {"cmdCancel", "Cancel"},
@@ -286,7 +298,8 @@ private slots:
     void captionsFitTheirPlaces()
     {
         f.start(fourContacts(), std::nullopt);
-        for (const auto* name : {"Label1_0", "Label4_0", "Label4_1", "Label4_2", "lblMoreAt"}) {
+        for (const auto* name : {"Label1_0", "Label4_0", "Label4_1", "Label4_2", "Label4_3",
+                                 "lblMoreAt"}) {
             auto* label = f.control<QLabel>(name);
             QVERIFY2(QFontInfo(label->font()).family().startsWith(QStringLiteral("DejaVu")),
                      qPrintable(QFontInfo(label->font()).family()));

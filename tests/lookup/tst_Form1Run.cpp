@@ -18,6 +18,42 @@
 
 using namespace sample;
 
+namespace {
+
+// `calls` followed by a walk of a contact table over `contacts` records: the calls from
+// MoveFirst to the last isEOF.
+host::CallLog withContactWalk(host::CallLog calls, std::size_t contacts)
+{
+    calls.push_back("ContactTable.MoveFirst()");
+    for (std::size_t i = 0; i < contacts; ++i) {
+        calls.insert(calls.end(),
+                     {"ContactTable.isEOF()", "ContactTable.Data(1)", "ContactTable.MoveNext()"});
+    }
+    calls.push_back("ContactTable.isEOF()");
+    return calls;
+}
+
+// `calls` followed by the show of `lookupText` on fourContacts() and the end: before the host
+// changes anything, one scan of a contact table of its own checks that every contact to show is
+// one; the view follows, then the release.
+host::CallLog withShowAndEnd(host::CallLog calls, const std::string& lookupText)
+{
+    calls.push_back("Database.Contact()");
+    calls = withContactWalk(calls, fourContacts().contacts.size());
+    calls.insert(calls.end(), {
+        "ContactTable.Release()",
+        "Application.Command(701)",
+        "ViewCollection.Create(\"CV\", 1)",
+        "ContactView.CreateLookup(\"" + lookupText + "\")",
+        "ContactView.SetActiveTab(\"Sales/Opportunities\")",
+        "ContactView.Release()",
+    });
+    calls.insert(calls.end(), ReleaseAndEnd.begin(), ReleaseAndEnd.end());
+    return calls;
+}
+
+} // namespace
+
 // The run of OK and the ways out of the main dialog, against a real stand-in host.
 class TestForm1Run : public QObject {
     Q_OBJECT
@@ -65,32 +101,17 @@ private slots:
         // Replace reads the contact table only for the check before the show; the release follows
         // the view.
         const std::string savedLookupPath = app::hostPath(f.savedLookupPath());
-        host::CallLog expected{
-            "HostConnector.createDatabase()",
-            "Database.OpenEx(\"\")",
-            "Database.ListTable()",
-            "Database.Contact()",
-            "Application.SaveCurrentLookup(" + host::RecordingHost::quoted(savedLookupPath) + ")",
-            "Database.sales()",
-            // Before the host changes anything, one scan of a contact table of its own checks
-            // that every contact to show is one.
-            "Database.Contact()",
-            "ContactTable.MoveFirst()",
-        };
-        for (std::size_t i = 0; i < fourContacts().contacts.size(); ++i) {
-            expected.insert(expected.end(), {"ContactTable.isEOF()", "ContactTable.Data(1)",
-                                             "ContactTable.MoveNext()"});
-        }
-        expected.insert(expected.end(), {
-            "ContactTable.isEOF()",
-            "ContactTable.Release()",
-            "Application.Command(701)",
-            "ViewCollection.Create(\"CV\", 1)",
-            "ContactView.CreateLookup(\"" + P + Q + R + "\")",
-            "ContactView.SetActiveTab(\"Sales/Opportunities\")",
-            "ContactView.Release()",
-        });
-        expected.insert(expected.end(), ReleaseAndEnd.begin(), ReleaseAndEnd.end());
+        const host::CallLog expected = withShowAndEnd(
+            {
+                "HostConnector.createDatabase()",
+                "Database.OpenEx(\"\")",
+                "Database.ListTable()",
+                "Database.Contact()",
+                "Application.SaveCurrentLookup(" + host::RecordingHost::quoted(savedLookupPath)
+                    + ")",
+                "Database.sales()",
+            },
+            P + Q + R);
         QCOMPARE(withoutSalesScan(f.calls()), expected);
         QCOMPARE(settingsValue(QStringLiteral("Cond0")), storedCond0);
         QCOMPARE(settingsValue(QStringLiteral("Cond1")), QStringLiteral("Units"));
@@ -106,6 +127,7 @@ private slots:
         QTest::newRow("replace") << 0 << Ids{P, Q, R};
         QTest::newRow("add") << 1 << Ids{P, Q, R, S};
         QTest::newRow("narrow") << 2 << Ids{Q};
+        QTest::newRow("remove") << 3 << Ids{S};
     }
 
     void combinesWithTheLookupCurrentAtStart()
@@ -114,9 +136,9 @@ private slots:
         QFETCH(Ids, expected);
         f.start(fourContacts(), Ids{S, Q});
         // The mode is chosen by its label; the options of the other frame stay as they are.
-        f.click(QStringLiteral("Label4_%1").arg((mode + 1) % 3));
+        f.click(QStringLiteral("Label4_%1").arg((mode + 1) % 4));
         f.click(QStringLiteral("Label4_%1").arg(mode));
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 4; ++i)
             QCOMPARE(f.control<QRadioButton>(QStringLiteral("optLookup%1").arg(i))->isChecked(),
                      i == mode);
         QVERIFY(f.control<QRadioButton>(QStringLiteral("optHave0"))->isChecked());
@@ -127,6 +149,35 @@ private slots:
         const auto state = f.hostState();
         QCOMPARE(state.views.size(), std::size_t(1));
         QCOMPARE(state.views[0].contacts, expected);
+        f.verifyReleasedAndEnded();
+    }
+
+    // Remove walks the saved lookup as Narrow does, in the host's contact order, and keeps the
+    // contacts that were not found; the host then shows them as after any other mode.
+    void removeWalksTheSavedLookup()
+    {
+        f.start(fourContacts(), Ids{S, Q});
+        f.click(QStringLiteral("Label4_3"));
+        f.click(QStringLiteral("cmdOK"));
+
+        const std::string savedLookup =
+            host::RecordingHost::quoted(app::hostPath(f.savedLookupPath()));
+        // The saved lookup in the host's order: Q (found, left out), then S (kept).
+        const host::CallLog combining = withContactWalk(
+            {
+                "HostConnector.createDatabase()",
+                "Database.OpenEx(\"\")",
+                "Database.ListTable()",
+                "Database.Contact()",
+                "Application.SaveCurrentLookup(" + savedLookup + ")",
+                "Database.sales()",
+                "ContactTable.LoadLookUpQuery(" + savedLookup + ")",
+            },
+            2);
+        QCOMPARE(withoutSalesScan(f.calls()), withShowAndEnd(combining, S));
+        QCOMPARE(f.hostState().views.at(0).contacts, Ids{S});
+        QCOMPARE(f.hostState().currentLookup, Ids{S});
+        QVERIFY(f.boxes().isEmpty());
         f.verifyReleasedAndEnded();
     }
 
