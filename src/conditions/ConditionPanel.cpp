@@ -1,5 +1,7 @@
 #include "conditions/ConditionPanel.h"
 
+#include <chrono>
+
 namespace conditions {
 
 namespace {
@@ -46,6 +48,27 @@ bool lacksItems(const ConditionPanel& panel)
     return panel.selectedItems.empty() && needsSelectedItems(panel.field);
 }
 
+bool sameDay(host::LocalDateTime one, host::LocalDateTime other)
+{
+    using std::chrono::days;
+    return std::chrono::floor<days>(one) == std::chrono::floor<days>(other);
+}
+
+// The forms counted from today that `panel` leaves standing in `slot`: those of the days it does
+// not change. A period names both days, so it stands only while both do.
+void keepUnchangedRelativeDates(ConditionSet& set, std::size_t slot, const ConditionPanel& panel)
+{
+    RelativeDates& named = set.relativeDates.at(slot);
+    const bool fromKept = sameDay(panel.dateFrom, set.datCondFrom.at(slot));
+    const bool toKept = sameDay(panel.dateTo, set.datCondTo.at(slot));
+    if (!fromKept)
+        named.from.clear();
+    if (!toKept)
+        named.to.clear();
+    if (!fromKept || !toKept)
+        named.period.clear();
+}
+
 } // namespace
 
 std::optional<ConditionProblem> checkConditions(const ConditionPanel& first, bool applySecond,
@@ -73,6 +96,7 @@ void storeCondition(ConditionSet& set, std::size_t slot, const ConditionPanel& p
             set.booCondMatchAny.at(slot) = panel.matchAny;
         break;
     case FieldKind::Date:
+        keepUnchangedRelativeDates(set, slot, panel);
         set.datCondFrom.at(slot) = panel.dateFrom;
         set.datCondTo.at(slot) = panel.dateTo;
         break;

@@ -47,6 +47,20 @@ inline constexpr std::string_view EmptyItem = "<<Empty>>";
 inline constexpr host::LocalDateTime ZeroDate{
     std::chrono::local_days{std::chrono::year{1899} / 12 / 30}};
 
+// How a conditions file named a date condition's days counting from the day it was read: "today",
+// "today+N" or "today-N" for a day, or a period ("next quarter") for both. Empty where a day is a
+// fixed date.
+struct RelativeDates {
+    std::string from;
+    std::string to;
+    // Instead of both days; `from` and `to` are then empty.
+    std::string period;
+
+    bool empty() const { return from.empty() && to.empty() && period.empty(); }
+
+    friend bool operator==(const RelativeDates&, const RelativeDates&) = default;
+};
+
 // The two conditions shared by the condition editor and the lookup run, and the switch that
 // applies the second. Slot 0 is the first condition, slot 1 the second. Only the field names
 // outlive a run (in the program settings).
@@ -64,6 +78,11 @@ struct ConditionSet {
     // Date field: the two pickers' values.
     std::array<host::LocalDateTime, Slots> datCondFrom{ZeroDate, ZeroDate};
     std::array<host::LocalDateTime, Slots> datCondTo{ZeroDate, ZeroDate};
+    // Date field: how the conditions file that the record was opened from named the days above,
+    // where it counted them from today. A day keeps its form while it stays the day that the form
+    // was resolved to, so that saving the record writes the file's forms back; a day changed in
+    // the editor is fixed from then on.
+    std::array<RelativeDates, Slots> relativeDates;
     // Numeric fields: the bound boxes' texts (digits only, possibly empty).
     std::array<std::string, Slots> strCondMin;
     std::array<std::string, Slots> strCondMax;

@@ -174,8 +174,9 @@ private:
             if (condition.contains("period"))
                 readPeriod(condition, slot, place, conditions);
             else {
-                conditions.datCondFrom[slot] = readDate(condition, "from", place);
-                conditions.datCondTo[slot] = readDate(condition, "to", place);
+                RelativeDates& named = conditions.relativeDates[slot];
+                conditions.datCondFrom[slot] = readDate(condition, "from", place, named.from);
+                conditions.datCondTo[slot] = readDate(condition, "to", place, named.to);
             }
             break;
         case FieldKind::Numeric:
@@ -263,14 +264,17 @@ private:
         return false;
     }
 
+    // A day counted from today is also kept in `relativeForm`, as the file names it.
     host::LocalDateTime readDate(const json& condition, std::string_view key,
-                                 const std::string& place)
+                                 const std::string& place, std::string& relativeForm)
     {
         const auto text = requiredText(condition, key, place);
         if (!text)
             return ZeroDate;
-        if (RelativeDay::isRelativeForm(*text))
+        if (RelativeDay::isRelativeForm(*text)) {
+            relativeForm = *text;
             return readRelativeDay(*text, member(place, key));
+        }
         // A day, as the date pickers hold it: a time of day would only be cut off.
         const auto date = text->size() == 10 ? host::parseDateTime(*text) : std::nullopt;
         if (!date) {
@@ -319,6 +323,7 @@ private:
             return;
         conditions.datCondFrom[slot] = days.first;
         conditions.datCondTo[slot] = days.last;
+        conditions.relativeDates[slot].period = *name;
     }
 
     static std::string periodNames()

@@ -32,13 +32,15 @@ namespace conditions {
 // see DatePeriod) can stand instead of both. A version-1 file refuses them, so that it means the
 // same to a program that reads version 1 only.
 struct ConditionsFile {
-    // The version of files with fixed days only, and the one this program writes.
+    // The version of files with fixed days only, and the one this program writes when every day
+    // is fixed.
     static constexpr int FixedDaysVersion = 1;
     // The version that adds the days named from today.
     static constexpr int RelativeDaysVersion = 2;
 
     // Filled only when the text holds no problem: the conditions as the editor's Done stores
-    // them, the second one applied when the file holds two.
+    // them, the second one applied when the file holds two, with the forms of the days counted
+    // from today (ConditionSet::relativeDates).
     std::optional<ConditionSet> conditions;
     // Every problem, each with its place first ("conditions[0].items: ..."): what the parser
     // meets first, then each field in the order of the format.

@@ -30,16 +30,30 @@ Json condition(const ConditionSet& set, std::size_t slot)
         written["items"] = set.strCondItems.at(slot);
         written["match"] = set.booCondMatchAny.at(slot) ? "any" : "all";
         break;
-    case FieldKind::Date:
-        written["from"] = dayOf(set.datCondFrom.at(slot));
-        written["to"] = dayOf(set.datCondTo.at(slot));
+    case FieldKind::Date: {
+        const RelativeDates& named = set.relativeDates.at(slot);
+        if (!named.period.empty()) {
+            written["period"] = named.period;
+            break;
+        }
+        written["from"] = named.from.empty() ? dayOf(set.datCondFrom.at(slot)) : named.from;
+        written["to"] = named.to.empty() ? dayOf(set.datCondTo.at(slot)) : named.to;
         break;
+    }
     case FieldKind::Numeric:
         written["min"] = set.strCondMin.at(slot);
         written["max"] = set.strCondMax.at(slot);
         break;
     }
     return written;
+}
+
+// Whether the applied condition in `slot` counts days from today.
+bool countsFromToday(const ConditionSet& set, std::size_t slot)
+{
+    const auto index = conditionFieldIndex(set.strCondField.at(slot));
+    return index && ConditionFields[*index].kind == FieldKind::Date
+           && !set.relativeDates.at(slot).empty();
 }
 
 } // namespace
@@ -49,7 +63,11 @@ std::string conditionsFileText(const ConditionSet& set)
     Json applied = Json::array({condition(set, 0)});
     if (set.intApplySecond == 1)
         applied.push_back(condition(set, 1));
-    const Json file{{"version", ConditionsFile::FixedDaysVersion}, {"conditions", applied}};
+    const bool relative =
+        countsFromToday(set, 0) || (set.intApplySecond == 1 && countsFromToday(set, 1));
+    const Json file{{"version", relative ? ConditionsFile::RelativeDaysVersion
+                                         : ConditionsFile::FixedDaysVersion},
+                    {"conditions", applied}};
     try {
         return file.dump(2) + "\n";
     } catch (const Json::type_error&) {

@@ -6,12 +6,15 @@
 #include "conditions/ConditionsFile.h"
 #include "conditions/ConditionsFileText.h"
 #include "conditions/UnlistedItems.h"
+#include "host/LocalDateTime.h"
 #include "ui/FileDialogs.h"
 #include "ui/MessageBoxes.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringList>
 
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -51,16 +54,64 @@ QString listed(QString heading, const std::vector<std::string>& lines)
     return heading;
 }
 
-// Tells the items that the host's lists do not hold, as the command line warns about them.
-void tellUnlistedItems(const QString& name, const conditions::ConditionSet& set,
-                       host::DropDownListTable& lists)
+// The items that the host's lists do not hold, as the command line warns about them; "" when
+// there are none.
+QString unlistedItems(const QString& name, const conditions::ConditionSet& set,
+                      host::DropDownListTable& lists)
 {
     std::vector<std::string> told;
     for (const conditions::UnlistedItem& item : conditions::itemsNotInHostLists(set, lists))
         told.push_back(name.toStdString() + ": " + conditions::describe(item));
-    if (!told.empty())
-        tell(listed(QStringLiteral("These items find no records:"), told),
-             QMessageBox::Information);
+    return told.empty() ? QString() : listed(QStringLiteral("These items find no records:"), told);
+}
+
+std::string dayText(host::LocalDateTime day)
+{
+    return host::formatDateTime(std::chrono::floor<std::chrono::days>(day));
+}
+
+// A day as the file names it: quoted where it counts from today.
+std::string namedDay(const std::string& relativeForm, host::LocalDateTime day)
+{
+    return relativeForm.empty() ? dayText(day) : "\"" + relativeForm + "\"";
+}
+
+// The days that the applied date conditions counting from today stand for on the day the file
+// was opened, one a line ("condition 2, "next quarter": 2025-01-01 to 2025-03-31"); "" when no
+// condition counts from today.
+QString daysFromToday(const QString& name, const conditions::ConditionSet& set)
+{
+    std::vector<std::string> told;
+    for (std::size_t slot = 0; slot <= std::size_t(set.intApplySecond == 1 ? 1 : 0); ++slot) {
+        const conditions::RelativeDates& named = set.relativeDates.at(slot);
+        const auto field = conditions::conditionFieldIndex(set.strCondField.at(slot));
+        if (named.empty() || !field
+            || conditions::ConditionFields[*field].kind != conditions::FieldKind::Date)
+            continue;
+        const std::string form =
+            !named.period.empty()
+                ? "\"" + named.period + "\""
+                : namedDay(named.from, set.datCondFrom.at(slot)) + " to "
+                      + namedDay(named.to, set.datCondTo.at(slot));
+        told.push_back("condition " + std::to_string(slot + 1) + ", " + form + ": "
+                       + dayText(set.datCondFrom.at(slot)) + " to "
+                       + dayText(set.datCondTo.at(slot)));
+    }
+    return told.empty() ? QString()
+                        : listed(QStringLiteral("%1 counts days from today. Today they are:")
+                                     .arg(name),
+                                 told);
+}
+
+// What a person is to know of the conditions just opened, in one box: the days counted from
+// today as they stand today, and the items that find no records.
+void tellAfterOpening(const QString& name, const conditions::ConditionSet& set,
+                      host::DropDownListTable& lists)
+{
+    QStringList parts{daysFromToday(name, set), unlistedItems(name, set, lists)};
+    parts.removeAll(QString());
+    if (!parts.isEmpty())
+        tell(parts.join(QStringLiteral("\n\n")), QMessageBox::Information);
 }
 
 } // namespace
@@ -82,7 +133,7 @@ bool open(QWidget* parent, host::DropDownListTable& lists)
     }
     conditions::conditionSet() = *read.conditions;
     rememberFolderOf(path);
-    tellUnlistedItems(name, *read.conditions, lists);
+    tellAfterOpening(name, *read.conditions, lists);
     return true;
 }
 

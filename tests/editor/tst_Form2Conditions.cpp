@@ -2,7 +2,10 @@
 
 #include "TestMain.h"
 #include "conditions/ConditionSet.h"
+#include "conditions/ConditionsFile.h"
 #include "host/LocalDateTime.h"
+
+#include <chrono>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -241,6 +244,43 @@ private slots:
         QCOMPARE(f.selectedEntries(1), QStringList{"Rival Co"});
         // The restore of the second panel's mode shows the "Or" text.
         QCOMPARE(f.control<QLabel>("lblExplanation1")->text(), AnyItem);
+    }
+
+    // Days that a conditions file counted from today keep that form through Done while the user
+    // leaves them; a day changed in the editor is a fixed day from then on.
+    void changingADayMakesItFixed()
+    {
+        using namespace std::chrono;
+        conditionSet() = conditions::readConditionsFile(R"({"version": 2, "conditions": [
+                {"field": "Forecasted Close Dates", "from": "today-7", "to": "today+30"},
+                {"field": "Forecasted Close Dates", "period": "next quarter"}]})",
+                                                        local_days{year{2024} / 2 / 10})
+                             .conditions.value();
+        const conditions::RelativeDates days{"today-7", "today+30", ""};
+        const conditions::RelativeDates quarter{"", "", "next quarter"};
+        f.attach();
+        f.open();
+        f.click("cmdDone");
+        QVERIFY(conditionSet().relativeDates[0] == days);
+        QVERIFY(conditionSet().relativeDates[1] == quarter);
+
+        f.open();
+        f.control<QDateTimeEdit>("DTPicker1_0")->setDate(QDate(2024, 2, 1));
+        f.click("cmdDone");
+        QVERIFY(conditionSet().relativeDates[0] == (conditions::RelativeDates{"", "today+30", ""}));
+        QVERIFY(conditionSet().relativeDates[1] == quarter);
+
+        f.open();
+        f.control<QDateTimeEdit>("DTPicker2_1")->setDate(QDate(2024, 6, 1));
+        f.click("cmdDone");
+        QVERIFY(conditionSet().relativeDates[1].empty());
+        QCOMPARE(host::formatDateTime(conditionSet().datCondFrom[1]), std::string("2024-04-01"));
+
+        // A change cancelled changes nothing.
+        f.open();
+        f.control<QDateTimeEdit>("DTPicker2_0")->setDate(QDate(2024, 6, 1));
+        f.click("cmdCancel");
+        QCOMPARE(conditionSet().relativeDates[0].to, std::string("today+30"));
     }
 
     // Stored items the host no longer lists are passed over; the next Done forgets them.

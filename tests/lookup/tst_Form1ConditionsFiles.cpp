@@ -6,6 +6,7 @@
 
 #include "app/Clock.h"
 #include "conditions/ConditionSet.h"
+#include "conditions/ConditionsFile.h"
 #include "conditions/ConditionsFileText.h"
 #include "host/LocalDateTime.h"
 
@@ -33,6 +34,22 @@ QString fileText(const QString& path)
 QString textOf(const ConditionSet& set)
 {
     return QString::fromStdString(conditions::conditionsFileText(set));
+}
+
+ConditionSet withRelativeDates(ConditionSet set, std::size_t slot, conditions::RelativeDates named)
+{
+    set.relativeDates.at(slot) = std::move(named);
+    return set;
+}
+
+// `set` with a second condition, on the close dates.
+ConditionSet withSecondDates(ConditionSet set, host::LocalDateTime from, host::LocalDateTime to)
+{
+    set.strCondField[1] = "Forecasted Close Dates";
+    set.datCondFrom[1] = from;
+    set.datCondTo[1] = to;
+    set.intApplySecond = 1;
+    return set;
 }
 
 } // namespace
@@ -117,13 +134,31 @@ private slots:
         QTest::newRow("a period, resolved on opening")
             << QByteArray(R"({"version": 2, "conditions": [
                    {"field": "Forecasted Close Dates", "period": "next quarter"}]})")
-            << dateCondition(host::makeDateTime(2025, 1, 1), host::makeDateTime(2025, 3, 31))
-            << QStringList{};
+            << withRelativeDates(
+                   dateCondition(host::makeDateTime(2025, 1, 1), host::makeDateTime(2025, 3, 31)),
+                   0, {"", "", "next quarter"})
+            << QStringList{"c.json counts days from today. Today they are:\n"
+                           R"(condition 1, "next quarter": 2025-01-01 to 2025-03-31)"};
         QTest::newRow("days from today, resolved on opening")
             << QByteArray(R"({"version": 2, "conditions": [
                    {"field": "Forecasted Close Dates", "from": "today-1", "to": "today+45"}]})")
-            << dateCondition(host::makeDateTime(2024, 11, 14), host::makeDateTime(2024, 12, 30))
-            << QStringList{};
+            << withRelativeDates(dateCondition(host::makeDateTime(2024, 11, 14),
+                                               host::makeDateTime(2024, 12, 30)),
+                                 0, {"today-1", "today+45", ""})
+            << QStringList{"c.json counts days from today. Today they are:\n"
+                           R"(condition 1, "today-1" to "today+45": 2024-11-14 to 2024-12-30)"};
+        QTest::newRow("a day from today and an unlisted item, told in one box")
+            << QByteArray(R"({"version": 2, "conditions": [
+                   {"field": "Types", "items": ["Old"]},
+                   {"field": "Forecasted Close Dates", "from": "2024-01-01", "to": "today"}]})")
+            << withRelativeDates(
+                   withSecondDates(listCondition("Types", {"Old"}), host::makeDateTime(2024, 1, 1),
+                                   host::makeDateTime(2024, 11, 15)),
+                   1, {"", "today", ""})
+            << QStringList{"c.json counts days from today. Today they are:\n"
+                           R"(condition 2, 2024-01-01 to "today": 2024-01-01 to 2024-11-15)"
+                           "\n\nThese items find no records:\n"
+                           R"(c.json: condition 1: "Old" is not in the host's Types list)"};
         QTest::newRow("bounds") << QByteArray(R"({"version": 1, "conditions": [
                                        {"field": "Amounts", "min": "", "max": "500"}]})")
                                 << numericCondition("Amounts", "", "500") << QStringList{};
@@ -250,6 +285,32 @@ private slots:
         action("mnuOpenConditions")->trigger();
         QCOMPARE(f.fileDialogs().value(1).folder, m_files->path());
         QVERIFY(conditions::conditionSet() == stored);
+    }
+
+    // Conditions opened from a file that counts days from today are saved as the file named them,
+    // so that the saved file, read on another day, names the days that the original names then.
+    void savingKeepsTheDaysCountedFromToday()
+    {
+        app::Clock::set([] { return QDateTime(QDate(2024, 11, 15), QTime(9, 30)); });
+        const QByteArray original = R"({"version": 2, "conditions": [
+            {"field": "Products", "items": ["Widget"]},
+            {"field": "Forecasted Close Dates", "period": "next quarter"}]})";
+        f.answerFileDialogs(writeConditions(original));
+        action("mnuOpenConditions")->trigger();
+        const QString saved = m_files->filePath(QStringLiteral("saved.json"));
+        f.answerFileDialogs(saved);
+
+        action("mnuSaveConditions")->trigger();
+
+        const std::string text = fileText(saved).toStdString();
+        QVERIFY2(text.find(R"("version": 2)") != std::string::npos, text.c_str());
+        using namespace std::chrono;
+        const local_days later{year{2025} / 2 / 3};
+        const auto savedLater = conditions::readConditionsFile(text, later).conditions;
+        QVERIFY(savedLater);
+        QVERIFY(savedLater
+                == conditions::readConditionsFile(original.toStdString(), later).conditions);
+        QCOMPARE(savedLater->datCondFrom[1], host::makeDateTime(2025, 4, 1));
     }
 
     void aFailedSave_data()
