@@ -19,6 +19,7 @@ namespace {
 const QString ProgramName = QStringLiteral("Orvalen");
 const QString Group = QStringLiteral("Settings");
 const QString ConditionsFolderKey = QStringLiteral("ConditionsFolder");
+const QString RecentConditionsFilesKey = QStringLiteral("RecentConditionsFiles");
 
 QString keyOf(std::size_t slot)
 {
@@ -125,8 +126,9 @@ void keepUnreadableSettingsAside()
     keepUnreadableFileAside(file);
 }
 
-// The value of `key` in the group; "" when it is missing or the settings file cannot be parsed.
-QString readValue(const QString& key)
+// The value of `key` in the group; an invalid value when it is missing or the settings file
+// cannot be parsed.
+QVariant readVariant(const QString& key)
 {
     setAsideUnfitSettingsFile();
     QSettings settings(ProgramName, ProgramName);
@@ -135,7 +137,13 @@ QString readValue(const QString& key)
         return {};
     throwOnStoreError(settings, "read");
     settings.beginGroup(Group);
-    return settings.value(key, QString()).toString();
+    return settings.value(key);
+}
+
+// The value of `key` in the group; "" when it is missing or the settings file cannot be parsed.
+QString readValue(const QString& key)
+{
+    return readVariant(key).toString();
 }
 
 // Sets the values of the group that `write` sets, keeping an unreadable file aside first.
@@ -176,6 +184,18 @@ void storeConditionsFolder(const QString& folder)
 QString readConditionsFolder()
 {
     return readValue(ConditionsFolderKey);
+}
+
+void storeRecentConditionsFiles(const QStringList& files)
+{
+    storeValues([&files](QSettings& settings) {
+        settings.setValue(RecentConditionsFilesKey, files);
+    });
+}
+
+QStringList readRecentConditionsFiles()
+{
+    return readVariant(RecentConditionsFilesKey).toStringList();
 }
 
 } // namespace app::ConditionSettings

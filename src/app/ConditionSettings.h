@@ -3,6 +3,7 @@
 #include "conditions/ConditionSet.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 #include <string>
@@ -10,8 +11,8 @@
 namespace app {
 
 // The field names of the last two conditions in the per-user settings (organisation and
-// application "Orvalen", group "Settings", keys "Cond0" and "Cond1"), and the folder of the last
-// conditions file.
+// application "Orvalen", group "Settings", keys "Cond0" and "Cond1"), the folder of the last
+// conditions file and the conditions files last used.
 namespace ConditionSettings {
 
 // "Cond0" always, also when empty; "Cond1" only when the second field name is not empty.
@@ -26,6 +27,11 @@ std::string readFieldName(std::size_t slot);
 // the next file dialog starts; "" before the first. Stored as storeFieldNames stores.
 void storeConditionsFolder(const QString& folder);
 QString readConditionsFolder();
+
+// The conditions files last opened or saved, newest first ("RecentConditionsFiles"); none
+// before the first. Stored as storeFieldNames stores.
+void storeRecentConditionsFiles(const QStringList& files);
+QStringList readRecentConditionsFiles();
 
 } // namespace ConditionSettings
 

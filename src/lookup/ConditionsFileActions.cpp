@@ -6,10 +6,12 @@
 #include "conditions/ConditionsFile.h"
 #include "conditions/ConditionsFileText.h"
 #include "conditions/UnlistedItems.h"
+#include "lookup/RecentConditionsFiles.h"
 #include "host/LocalDateTime.h"
 #include "ui/FileDialogs.h"
 #include "ui/MessageBoxes.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
@@ -114,14 +116,9 @@ void tellAfterOpening(const QString& name, const conditions::ConditionSet& set,
         tell(parts.join(QStringLiteral("\n\n")), QMessageBox::Information);
 }
 
-} // namespace
-
-bool open(QWidget* parent, host::DropDownListTable& lists)
+// The file at `path` opened into the record, as open() says.
+bool openFile(const QString& path, host::DropDownListTable& lists)
 {
-    const QString path = chooseFile(parent, FileDialogRequest::Purpose::Open,
-                                    QStringLiteral("Open Conditions"));
-    if (path.isEmpty())
-        return false;
     const QString name = QFileInfo(path).fileName();
     const conditions::ConditionsFile read = conditions::readConditionsFileAt(
         std::filesystem::path(path.toStdU16String()), app::Clock::today());
@@ -133,8 +130,33 @@ bool open(QWidget* parent, host::DropDownListTable& lists)
     }
     conditions::conditionSet() = *read.conditions;
     rememberFolderOf(path);
+    RecentConditionsFiles::add(path);
     tellAfterOpening(name, *read.conditions, lists);
     return true;
+}
+
+} // namespace
+
+bool open(QWidget* parent, host::DropDownListTable& lists)
+{
+    const QString path = chooseFile(parent, FileDialogRequest::Purpose::Open,
+                                    QStringLiteral("Open Conditions"));
+    if (path.isEmpty())
+        return false;
+    return openFile(path, lists);
+}
+
+bool openRecent(host::DropDownListTable& lists, const QString& path)
+{
+    const QFileInfo file(path);
+    if (!file.exists() && !file.isSymLink()) {
+        RecentConditionsFiles::remove(path);
+        tell(QStringLiteral("%1 no longer exists. It is taken off the list of recent files.")
+                 .arg(QDir::toNativeSeparators(path)),
+             QMessageBox::Warning);
+        return false;
+    }
+    return openFile(path, lists);
 }
 
 void save(QWidget* parent)
@@ -162,6 +184,7 @@ void save(QWidget* parent)
         return;
     }
     rememberFolderOf(path);
+    RecentConditionsFiles::add(path);
 }
 
 } // namespace lookup::ConditionsFileActions

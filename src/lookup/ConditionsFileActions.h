@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QWidget;
 
 namespace host {
@@ -17,13 +19,17 @@ namespace ConditionsFileActions {
 // problems is told in one box, every problem with its place, and nothing changes. Otherwise its
 // conditions become the condition record, as the editor's Done stores them, and one box tells
 // the days that dates counted from today stand for today and the items that the host's lists do
-// not hold. True once the record holds them.
+// not hold. True once the record holds them; the file is then the newest of the recent files.
 bool open(QWidget* parent, host::DropDownListTable& lists);
+
+// An entry of the recent files: `path` opened as open() opens the file the user picks. A file
+// that has gone is told and taken off the list; false then.
+bool openRecent(host::DropDownListTable& lists, const QString& path);
 
 // "Save Conditions As...": the condition record, as a file the user names (with the days it
 // counts from today named so, version 2, else version 1), written to a new file
 // that then takes the old one's place, so that a failed save leaves no half-written file; a
-// failure is told.
+// failure is told. A file saved is the newest of the recent files.
 void save(QWidget* parent);
 
 } // namespace ConditionsFileActions

@@ -5,6 +5,7 @@
 #include "app/SavedLookupFile.h"
 #include "conditions/ConditionSet.h"
 #include "lookup/ConditionsFileActions.h"
+#include "lookup/RecentConditionsFiles.h"
 #include "lookup/RunProgress.h"
 #include "lookup/dlgAbout.h"
 #include "ui/ClickableLabel.h"
@@ -16,6 +17,7 @@
 #include "ui/WindowPlacement.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -163,6 +165,16 @@ void Form1::createMenu()
     mnuSaveConditions->setObjectName(QStringLiteral("mnuSaveConditions"));
     // Nothing to save until the editor's Done or an opened file has stored conditions.
     mnuSaveConditions->setEnabled(false);
+    mnuRecentSeparator = mnuConditions->addSeparator();
+    static_assert(std::tuple_size_v<decltype(mnuRecentConditions)>
+                      == std::size_t(RecentConditionsFiles::MostKept),
+                  "an entry for each recent file");
+    for (std::size_t i = 0; i < mnuRecentConditions.size(); ++i) {
+        mnuRecentConditions[i] = mnuConditions->addAction(QString());
+        mnuRecentConditions[i]->setObjectName(QStringLiteral("mnuRecentConditions%1").arg(i));
+    }
+    // The whole path of a recent file, where its entry shows only the name.
+    mnuConditions->setToolTipsVisible(true);
     mnuHelp = menuBar()->addMenu(QStringLiteral("Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
     mnuAbout = mnuHelp->addAction(QStringLiteral("About"));
@@ -204,6 +216,10 @@ void Form1::connectHandlers()
             guarded([this](bool) { mnuOpenConditions_Click(); }));
     connect(mnuSaveConditions, &QAction::triggered, this,
             guarded([this](bool) { mnuSaveConditions_Click(); }));
+    for (int i = 0; i < int(mnuRecentConditions.size()); ++i) {
+        connect(mnuRecentConditions[i], &QAction::triggered, this,
+                guarded([this, i](bool) { mnuRecentConditions_Click(i); }));
+    }
 
     // Esc presses Cancel, as a dialog's cancel button.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -215,6 +231,7 @@ void Form1::Form_Load()
     // The path is taken once, here, where the host writes the file (taking it makes the folder).
     // The run reuses it, so that Replace, which never needs the file, touches no file or folder.
     m_run.load([] { return app::hostPath(app::SavedLookupFile::path()); });
+    showRecentConditionsFiles();
     if (m_closeSplash)
         m_closeSplash();
 
@@ -327,8 +344,15 @@ void Form1::conditionsEditorClosed()
 // OK usable, and the editor showing them when it opens.
 void Form1::mnuOpenConditions_Click()
 {
-    if (!ConditionsFileActions::open(this, app::held(app::hostObjects().objListTable)))
-        return;
+    const bool opened =
+        ConditionsFileActions::open(this, app::held(app::hostObjects().objListTable));
+    showRecentConditionsFiles();
+    if (opened)
+        conditionsOpened();
+}
+
+void Form1::conditionsOpened()
+{
     Label1_Click(1);
     conditionsEditorClosed();
 }
@@ -336,6 +360,34 @@ void Form1::mnuOpenConditions_Click()
 void Form1::mnuSaveConditions_Click()
 {
     ConditionsFileActions::save(this);
+    showRecentConditionsFiles();
+}
+
+// As "Open Conditions..." with the file already chosen; a file that has gone is taken off the
+// list.
+void Form1::mnuRecentConditions_Click(int index)
+{
+    const QStringList files = RecentConditionsFiles::files();
+    if (index >= files.size())
+        return;
+    const bool opened = ConditionsFileActions::openRecent(
+        app::held(app::hostObjects().objListTable), files[index]);
+    showRecentConditionsFiles();
+    if (opened)
+        conditionsOpened();
+}
+
+void Form1::showRecentConditionsFiles()
+{
+    const QStringList files = RecentConditionsFiles::files();
+    mnuRecentSeparator->setVisible(!files.isEmpty());
+    for (std::size_t i = 0; i < mnuRecentConditions.size(); ++i) {
+        QAction* entry = mnuRecentConditions[i];
+        const bool listed = qsizetype(i) < files.size();
+        entry->setVisible(listed);
+        entry->setText(listed ? RecentConditionsFiles::menuText(files, qsizetype(i)) : QString());
+        entry->setToolTip(listed ? QDir::toNativeSeparators(files[qsizetype(i)]) : QString());
+    }
 }
 
 void Form1::mnuAbout_Click()

@@ -89,6 +89,9 @@ private:
     void mnuAbout_Click();
     void mnuOpenConditions_Click();
     void mnuSaveConditions_Click();
+    void mnuRecentConditions_Click(int index);
+    void showRecentConditionsFiles();
+    void conditionsOpened();
 
     bool collectTheLookup();
     void ShowLookup(conditions::IdString& contactIds);
@@ -108,6 +111,9 @@ private:
     QMenu* mnuConditions = nullptr;
     QAction* mnuOpenConditions = nullptr;
     QAction* mnuSaveConditions = nullptr;
+    // The conditions files last opened or saved, newest first; hidden while there are fewer.
+    QAction* mnuRecentSeparator = nullptr;
+    std::array<QAction*, 8> mnuRecentConditions{};
     QMenu* mnuHelp = nullptr;
     QAction* mnuAbout = nullptr;
 

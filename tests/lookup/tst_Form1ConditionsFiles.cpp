@@ -15,7 +15,10 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTemporaryDir>
 
 using namespace sample;
@@ -285,6 +288,111 @@ private slots:
         action("mnuOpenConditions")->trigger();
         QCOMPARE(f.fileDialogs().value(1).folder, m_files->path());
         QVERIFY(conditions::conditionSet() == stored);
+    }
+
+    // The entries of the recent files, as the menu shows them.
+    QStringList recentEntries() const
+    {
+        QStringList shown;
+        for (const QAction* entry : f.control<QMenu>(QStringLiteral("mnuConditions"))->actions()) {
+            if (entry->objectName().startsWith(QStringLiteral("mnuRecentConditions"))
+                && entry->isVisible())
+                shown << entry->text();
+        }
+        return shown;
+    }
+
+    QString writeConditionsAs(const QString& name, const QByteArray& text) const
+    {
+        const QString file = m_files->filePath(name);
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        writeFile(file.toStdString(), text.toStdString());
+        return file;
+    }
+
+    void openFile(const QString& file)
+    {
+        f.answerFileDialogs(file);
+        action("mnuOpenConditions")->trigger();
+    }
+
+    // The files last opened or saved, newest first, each once, at most eight with the access keys
+    // 1 to 8; kept in the settings for the next start.
+    void recentFilesNewestFirst()
+    {
+        QCOMPARE(recentEntries(), QStringList());
+        const QByteArray widget = R"({"version": 1, "conditions": [
+            {"field": "Products", "items": ["Widget"]}]})";
+        for (int i = 1; i <= 10; ++i)
+            openFile(writeConditionsAs(QStringLiteral("c%1.json").arg(i), widget));
+        QCOMPARE(recentEntries(),
+                 (QStringList{"&1 c10.json", "&2 c9.json", "&3 c8.json", "&4 c7.json",
+                              "&5 c6.json", "&6 c5.json", "&7 c4.json", "&8 c3.json"}));
+
+        // Saving over one of them, and opening another by its entry, makes it the newest.
+        f.answerFileDialogs(m_files->filePath(QStringLiteral("c5.json")));
+        action("mnuSaveConditions")->trigger();
+        QCOMPARE(recentEntries().mid(0, 3),
+                 (QStringList{"&1 c5.json", "&2 c10.json", "&3 c9.json"}));
+        action("mnuRecentConditions5")->trigger(); // c6.json
+        QCOMPARE(recentEntries().mid(0, 3),
+                 (QStringList{"&1 c6.json", "&2 c5.json", "&3 c10.json"}));
+        QCOMPARE(recentEntries().size(), 8);
+        QCOMPARE(f.fileDialogs().size(), 11);
+        QVERIFY(f.boxes().isEmpty());
+        QVERIFY(conditions::conditionSet() == listCondition("Products", {"Widget"}));
+        QVERIFY(f.control<QRadioButton>(QStringLiteral("optHave1"))->isChecked());
+
+        const QStringList stored = QSettings(QStringLiteral("Orvalen"), QStringLiteral("Orvalen"))
+                                       .value(QStringLiteral("Settings/RecentConditionsFiles"))
+                                       .toStringList();
+        QCOMPARE(stored.size(), 8);
+        QCOMPARE(stored.at(0), m_files->filePath(QStringLiteral("c6.json")));
+        QCOMPARE(stored.at(7), m_files->filePath(QStringLiteral("c3.json")));
+    }
+
+    // Two files of one name are told apart by their paths; a name's "&" is no access key.
+    void recentFilesOfOneName()
+    {
+        const QByteArray widget = R"({"version": 1, "conditions": [
+            {"field": "Products", "items": ["Widget"]}]})";
+        openFile(writeConditionsAs(QStringLiteral("a/deals.json"), widget));
+        openFile(writeConditionsAs(QStringLiteral("b/deals.json"), widget));
+        openFile(writeConditionsAs(QStringLiteral("R&D.json"), widget));
+        QCOMPARE(recentEntries(),
+                 (QStringList{"&1 R&&D.json",
+                              "&2 " + m_files->filePath(QStringLiteral("b/deals.json")),
+                              "&3 " + m_files->filePath(QStringLiteral("a/deals.json"))}));
+    }
+
+    // A file that has gone is told and taken off the list, the record left as it was; a file
+    // with problems stays on the list.
+    void aRecentFileThatHasGone()
+    {
+        const QString kept = writeConditionsAs(QStringLiteral("kept.json"), R"({"version": 1,
+            "conditions": [{"field": "Types", "items": ["New"]}]})");
+        const QString gone = writeConditionsAs(QStringLiteral("gone.json"), R"({"version": 1,
+            "conditions": [{"field": "Products", "items": ["Widget"]}]})");
+        openFile(kept);
+        openFile(gone);
+        QVERIFY(QFile::remove(gone));
+        QCOMPARE(recentEntries(), (QStringList{"&1 gone.json", "&2 kept.json"}));
+
+        action("mnuRecentConditions0")->trigger();
+
+        QCOMPARE(f.boxes().size(), 1);
+        QCOMPARE(f.boxes()[0].text,
+                 gone + " no longer exists. It is taken off the list of recent files.");
+        QCOMPARE(f.boxes()[0].icon, QMessageBox::Warning);
+        QCOMPARE(recentEntries(), QStringList{"&1 kept.json"});
+        QVERIFY(conditions::conditionSet() == listCondition("Products", {"Widget"}));
+
+        writeFile(kept.toStdString(), "{}");
+        action("mnuRecentConditions0")->trigger();
+        QCOMPARE(f.boxes().size(), 2);
+        QVERIFY(f.boxes()[1].text.startsWith("The conditions in kept.json cannot be opened:"));
+        QCOMPARE(recentEntries(), QStringList{"&1 kept.json"});
+        QVERIFY(f.ends().isEmpty());
     }
 
     // Conditions opened from a file that counts days from today are saved as the file named them,
