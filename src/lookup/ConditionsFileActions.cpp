@@ -148,8 +148,8 @@ bool open(QWidget* parent, host::DropDownListTable& lists)
 
 bool openRecent(host::DropDownListTable& lists, const QString& path)
 {
-    const QFileInfo file(path);
-    if (!file.exists() && !file.isSymLink()) {
+    // A link whose file has gone has gone with it.
+    if (!QFileInfo::exists(path)) {
         RecentConditionsFiles::remove(path);
         tell(QStringLiteral("%1 no longer exists. It is taken off the list of recent files.")
                  .arg(QDir::toNativeSeparators(path)),
