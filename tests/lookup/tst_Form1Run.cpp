@@ -62,8 +62,7 @@ private slots:
                               "Create: busy", "CreateLookup: busy", "SetActiveTab: busy",
                               "Close: busy"}));
 
-        // Replace reads the contact table only for the check before the show; the release follows
-        // the view.
+        // Replace reads no contact table; the release follows the view.
         const std::string savedLookupPath = app::hostPath(f.savedLookupPath());
         host::CallLog expected{
             "HostConnector.createDatabase()",
@@ -72,18 +71,10 @@ private slots:
             "Database.Contact()",
             "Application.SaveCurrentLookup(" + host::RecordingHost::quoted(savedLookupPath) + ")",
             "Database.sales()",
-            // Before the host changes anything, one scan of a contact table of its own checks
-            // that every contact to show is one.
-            "Database.Contact()",
-            "ContactTable.MoveFirst()",
         };
-        for (std::size_t i = 0; i < fourContacts().contacts.size(); ++i) {
-            expected.insert(expected.end(), {"ContactTable.isEOF()", "ContactTable.Data(1)",
-                                             "ContactTable.MoveNext()"});
-        }
         expected.insert(expected.end(), {
-            "ContactTable.isEOF()",
-            "ContactTable.Release()",
+            // Before the host changes anything: a database closed under the run is caught here.
+            "Application.IsDBOpen()",
             "Application.Command(701)",
             "ViewCollection.Create(\"CV\", 1)",
             "ContactView.CreateLookup(\"" + P + Q + R + "\")",
