@@ -3,7 +3,6 @@
 #include "conditions/CollectContactsWithSales.h"
 #include "conditions/CombineWithCurrentLookup.h"
 #include "conditions/ContactsMeetingConditions.h"
-#include "conditions/RequireKnownContacts.h"
 
 #include <stdexcept>
 
@@ -59,9 +58,6 @@ std::vector<ConditionCase> makeCases()
     const ConditionSet oneProduct = products({"Sales Suite"}, true);
     return {
         {"all_contacts", "every contact with sales/opportunities", std::nullopt},
-        {"all_contacts_checked",
-         "every contact with sales/opportunities, and the check of the contacts before the show",
-         std::nullopt, LookupMode::Replace, true},
         {"numeric", "Amounts from 0, no maximum", amounts("0", "")},
         {"numeric_selective", "Amounts from 1500 to 1600 (about 1% of records)",
          amounts("1500", "1600")},
@@ -93,10 +89,7 @@ conditions::IdString ConditionCase::run(host::Database& database, host::ContactT
     } else {
         found = conditions::collectContactsWithSales(*sales, monitor);
     }
-    found = conditions::CombineWithCurrentLookup(found, mode, contacts, savedLookupFile, monitor);
-    if (checkedBeforeTheShow)
-        conditions::requireKnownContacts(found, contacts, monitor);
-    return found;
+    return conditions::CombineWithCurrentLookup(found, mode, contacts, savedLookupFile, monitor);
 }
 
 const std::vector<ConditionCase>& conditionCases()

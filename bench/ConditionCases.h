@@ -21,11 +21,9 @@ struct ConditionCase {
     std::string choice; // what the case asks for, as the output states it
     std::optional<conditions::ConditionSet> conditions; // none: every contact with sales
     conditions::LookupMode mode = conditions::LookupMode::Replace;
-    // Whether the run goes on to the show's check that every contact found is one.
-    bool checkedBeforeTheShow = false;
 
     // The run as the main dialog's OK makes it, from fetching the sales table to the combined
-    // contact IDs (checked against `contacts`, when the case says so).
+    // contact IDs.
     conditions::IdString run(host::Database& database, host::ContactTable& contacts,
                              const std::string& savedLookupFile,
                              conditions::RunMonitor& monitor = conditions::unmonitored()) const;

@@ -2,7 +2,10 @@
 // databases of 10^3 to 10^6 sales records (about three per contact, seed 1), from fetching the
 // sales table to the combined contact IDs as the host gets them (their repeats dropped: the
 // count asks for that, as the show's text does). Prints one line per case and size:
-//   case=NAME records=N seconds=... scan_seconds=... ratio=... peak_mb=...
+//   case=NAME records=N host_calls=N seconds=... scan_seconds=... ratio=... peak_mb=...
+// host_calls   every host call the run makes, as the call recorder counts them: fetching the
+//              sales table, each MoveFirst, isEOF, Data and MoveNext, the loading of the saved
+//              lookup and the walk of the contact table;
 // seconds      the median of 5 runs;
 // scan_seconds the median of 5 replays of the host calls that the run made, with nothing
 //              evaluated: the host's own cost of the run (the host runs in-process);
@@ -174,6 +177,7 @@ void checkRecording(const ConditionCase& benchCase, const Places& places,
 }
 
 struct Figures {
+    std::size_t hostCalls = 0;
     double seconds = 0;
     double scanSeconds = 0;
     std::size_t contacts = 0;
@@ -185,6 +189,7 @@ Figures timeCase(const ConditionCase& benchCase, HostForRun& host, bool checkAga
     bench::CallRecorder recorder(*host.database, *host.contacts);
     Figures figures;
     figures.contacts = benchCase.run(recorder.database(), recorder.contacts(), host.lookup).count();
+    figures.hostCalls = recorder.callCount();
     if (checkAgainstHost)
         checkRecording(benchCase, places, recorder);
 
@@ -203,12 +208,14 @@ Figures timeCase(const ConditionCase& benchCase, HostForRun& host, bool checkAga
     return figures;
 }
 
-void printLine(const std::string& name, std::uint64_t records, const std::string& seconds,
-               double scanSeconds, const std::string& ratio, double peakMegabytes)
+void printLine(const std::string& name, std::uint64_t records, std::size_t hostCalls,
+               const std::string& seconds, double scanSeconds, const std::string& ratio,
+               double peakMegabytes)
 {
-    std::printf("case=%s records=%llu seconds=%s scan_seconds=%.6f ratio=%s peak_mb=%.1f\n",
-                name.c_str(), static_cast<unsigned long long>(records), seconds.c_str(),
-                scanSeconds, ratio.c_str(), peakMegabytes);
+    std::printf("case=%s records=%llu host_calls=%zu seconds=%s scan_seconds=%.6f ratio=%s"
+                " peak_mb=%.1f\n",
+                name.c_str(), static_cast<unsigned long long>(records), hostCalls,
+                seconds.c_str(), scanSeconds, ratio.c_str(), peakMegabytes);
     std::fflush(stdout);
 }
 
@@ -227,13 +234,14 @@ bool contrast(const ConditionCase& benchCase, std::uint64_t records, const Figur
     const auto child = runInChild(program, benchCase, places, Runs, SubstringLimitSeconds);
     const std::string name = benchCase.name + "_substring";
     if (child.stopped) {
-        printLine(name, records, fixed(SubstringLimitSeconds, 0).insert(0, 1, '>'),
+        printLine(name, records, exact.hostCalls,
+                  fixed(SubstringLimitSeconds, 0).insert(0, 1, '>'),
                   exact.scanSeconds, "-", child.peakMegabytes);
         return false;
     }
     if (child.contacts != exact.contacts)
         throw std::runtime_error(name + ": another number of contacts than the exact engine's");
-    printLine(name, records, fixed(child.seconds, 6), exact.scanSeconds,
+    printLine(name, records, exact.hostCalls, fixed(child.seconds, 6), exact.scanSeconds,
               fixed(child.seconds / exact.scanSeconds, 2), child.peakMegabytes);
     return child.seconds <= SubstringLimitSeconds;
 }
@@ -272,7 +280,8 @@ void benchmark(const fs::path& folder, std::uint64_t records, bool substring,
     for (const auto& benchCase : bench::conditionCases()) {
         const Figures figures = timeCase(benchCase, host, records <= 1000, places);
         const auto alone = runInChild(bench::thisProgram(), benchCase, places, 1, 1e9);
-        printLine(benchCase.name, records, fixed(figures.seconds, 6), figures.scanSeconds,
+        printLine(benchCase.name, records, figures.hostCalls, fixed(figures.seconds, 6),
+                  figures.scanSeconds,
                   fixed(figures.seconds / figures.scanSeconds, 2), alone.peakMegabytes);
         if (substring && !stoppedContrasts.count(benchCase.name)
             && !contrast(benchCase, records, figures, places))

@@ -1,9 +1,13 @@
 // Times what opening the condition editor costs when its lists are long: the load that fills
 // both panels' product lists (read from the host, then sorted by collation) at 10^3, 10^4 and
 // 4 x 10^4 products, and the pass over the sales table that collects the sales stages at 10^5
-// and 10^6 records. Prints one line per case:
-//   case=products_load items=N seconds=...
-//   case=sales_stages records=N stages=K seconds=... bare_scan_seconds=... ratio=...
+// and 10^6 records. Then counts the host calls of filling each list in an editor where its field
+// is chosen in both panels, twice each, at 10^4 sales records. Prints one line per case:
+//   case=products_load items=N seconds=... host_calls=...
+//   case=sales_stages records=N stages=K seconds=... bare_scan_seconds=... ratio=... host_calls=...
+//   case=choose_twice_in_both_panels list=NAME records=N items=K host_calls=...
+// host_calls: every call the filling makes on the host's list and sales tables, and the fetching
+// of the sales table, for one load or one pass.
 // Runs with no arguments, offscreen unless told otherwise; everything it writes lives in a
 // temporary folder that goes with it.
 
@@ -19,12 +23,18 @@
 #include "host/cmhost/Session.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
+#include <QListWidget>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -32,6 +42,84 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int Runs = 5;
+
+// Counts the calls of the host's list and sales tables, and the fetching of the sales table,
+// made through the database it stands for.
+class CountingDatabase : public host::Database {
+public:
+    explicit CountingDatabase(std::shared_ptr<host::Database> database)
+        : m_database(std::move(database))
+    {
+    }
+
+    std::uint64_t calls() const { return m_calls; }
+    void clear() { m_calls = 0; }
+
+    void OpenEx(const std::string& path) override { m_database->OpenEx(path); }
+    std::shared_ptr<host::DropDownListTable> ListTable() override
+    {
+        return std::make_shared<Lists>(m_database->ListTable(), m_calls);
+    }
+    std::shared_ptr<host::ContactTable> Contact() override { return m_database->Contact(); }
+    std::shared_ptr<host::Table> sales() override
+    {
+        ++m_calls;
+        return std::make_shared<Counting<host::Table>>(m_database->sales(), m_calls);
+    }
+    void Close() override { m_database->Close(); }
+
+private:
+    template <typename Interface>
+    class Counting : public Interface {
+    public:
+        Counting(std::shared_ptr<Interface> table, std::uint64_t& calls)
+            : m_table(std::move(table)), m_calls(calls)
+        {
+        }
+        void MoveFirst() override
+        {
+            ++m_calls;
+            m_table->MoveFirst();
+        }
+        void MoveNext() override
+        {
+            ++m_calls;
+            m_table->MoveNext();
+        }
+        bool isEOF() override
+        {
+            ++m_calls;
+            return m_table->isEOF();
+        }
+        host::Value Data(std::int16_t field) override
+        {
+            ++m_calls;
+            return m_table->Data(field);
+        }
+
+    protected:
+        std::shared_ptr<Interface> m_table;
+        std::uint64_t& m_calls;
+    };
+
+    class Lists : public Counting<host::DropDownListTable> {
+    public:
+        using Counting::Counting;
+        void SetScope(std::int16_t& scope) override
+        {
+            ++m_calls;
+            m_table->SetScope(scope);
+        }
+        std::int32_t RecordCount() override
+        {
+            ++m_calls;
+            return m_table->RecordCount();
+        }
+    };
+
+    std::shared_ptr<host::Database> m_database;
+    std::uint64_t m_calls = 0;
+};
 
 template <typename Work>
 double medianSecondsOf(Work work)
@@ -42,8 +130,9 @@ double medianSecondsOf(Work work)
     return bench::medianSeconds(seconds);
 }
 
-// A running host with `content` open in `folder`, and the program attached to it.
-void attach(const fs::path& folder, const host::DatabaseContent& content)
+// A running host with `content` open in `folder`, and the program attached to it; what the
+// program asks of the list and sales tables is counted.
+CountingDatabase& attach(const fs::path& folder, const host::DatabaseContent& content)
 {
     const fs::path file = folder / "bench.sqlite";
     fs::remove(file);
@@ -53,9 +142,11 @@ void attach(const fs::path& folder, const host::DatabaseContent& content)
     app::resetHostObjects();
     app::setHostConnector(std::make_shared<cmhost::CmHostConnector>(session));
     auto& objects = app::hostObjects();
-    objects.objDB = app::hostConnector().createDatabase();
+    auto database = std::make_shared<CountingDatabase>(app::hostConnector().createDatabase());
+    objects.objDB = database;
     objects.objDB->OpenEx("");
     objects.objListTable = objects.objDB->ListTable();
+    return *database;
 }
 
 void productsLoad(const fs::path& folder, int items)
@@ -66,12 +157,18 @@ void productsLoad(const fs::path& folder, int items)
     content.products.clear();
     for (int i = 0; i < items; ++i)
         content.products.push_back("Product " + std::to_string(items - i));
-    attach(folder, content);
+    CountingDatabase& database = attach(folder, content);
     const double seconds = medianSecondsOf([] {
         editor::Form2 editor;
         editor.Form_Load();
     });
-    std::printf("case=products_load items=%d seconds=%.6f\n", items, seconds);
+    database.clear();
+    {
+        editor::Form2 editor;
+        editor.Form_Load();
+    }
+    std::printf("case=products_load items=%d seconds=%.6f host_calls=%llu\n", items, seconds,
+                static_cast<unsigned long long>(database.calls()));
     std::fflush(stdout);
 }
 
@@ -79,19 +176,64 @@ void salesStages(const fs::path& folder, std::uint64_t records)
 {
     sampledata::SampleParameters parameters;
     parameters.sales = records;
-    attach(folder, sampledata::SampleData::generate(parameters));
+    CountingDatabase& database = attach(folder, sampledata::SampleData::generate(parameters));
     auto& objects = app::hostObjects();
     std::size_t stages = 0;
     const double seconds = medianSecondsOf([&] {
         objects.objSales = objects.objDB->sales();
         stages = conditions::salesStageEntries(*objects.objSales).size();
     });
+    database.clear();
+    objects.objSales = objects.objDB->sales();
+    conditions::salesStageEntries(*objects.objSales);
+    const std::uint64_t calls = database.calls();
     const double bareScan = medianSecondsOf([&] { bench::scanThroughHost(*objects.objDB); });
     std::printf("case=sales_stages records=%llu stages=%zu seconds=%.6f bare_scan_seconds=%.6f "
-                "ratio=%.2f\n",
+                "ratio=%.2f host_calls=%llu\n",
                 static_cast<unsigned long long>(records), stages, seconds, bareScan,
-                seconds / bareScan);
+                seconds / bareScan, static_cast<unsigned long long>(calls));
     std::fflush(stdout);
+}
+
+// Each list field chosen twice in either panel of one editor: the calls of its list's filling,
+// the editor's load included.
+void choices(const fs::path& folder, std::uint64_t records)
+{
+    sampledata::SampleParameters parameters;
+    parameters.sales = records;
+    CountingDatabase& database = attach(folder, sampledata::SampleData::generate(parameters));
+    for (const char* field : {"Products", "Types", "Competitors", "Sales Stages"}) {
+        database.clear(); // the load's filling counts: it may have chosen the field already
+        editor::Form2 editor;
+        editor.Form_Load();
+        auto* check = editor.findChild<QCheckBox*>(QStringLiteral("CheckCondition2"));
+        if (check == nullptr)
+            throw std::runtime_error("no second condition's check box");
+        check->setChecked(true);
+        QStringList entries;
+        for (int round = 0; round < 2; ++round) {
+            for (const int slot : {0, 1}) {
+                auto* box = editor.findChild<QComboBox*>(QStringLiteral("cmbMain%1").arg(slot));
+                auto* list =
+                    editor.findChild<QListWidget*>(QStringLiteral("lstMainCriteria%1").arg(slot));
+                if (box == nullptr || list == nullptr)
+                    throw std::runtime_error("no field box or list in a panel");
+                const int index = box->findText(QString::fromUtf8(field));
+                box->setCurrentIndex(index);
+                emit box->activated(index);
+                entries.clear();
+                for (int row = 0; row < list->count(); ++row)
+                    entries << list->item(row)->text();
+            }
+        }
+        std::printf("case=choose_twice_in_both_panels list=%s records=%llu items=%lld "
+                    "host_calls=%llu\n",
+                    QString::fromUtf8(field).toLower().replace(' ', '_').toUtf8().constData(),
+                    static_cast<unsigned long long>(records),
+                    static_cast<long long>(entries.size()),
+                    static_cast<unsigned long long>(database.calls()));
+        std::fflush(stdout);
+    }
 }
 
 } // namespace
@@ -114,6 +256,7 @@ int main(int argc, char* argv[])
             productsLoad(place, items);
         for (const std::uint64_t records : {100'000ull, 1'000'000ull})
             salesStages(place, records);
+        choices(place, 10'000);
         app::resetHostObjects();
         return 0;
     } catch (const host::Fault& fault) {

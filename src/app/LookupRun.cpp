@@ -3,7 +3,7 @@
 #include "conditions/CollectContactsWithSales.h"
 #include "conditions/CombineWithCurrentLookup.h"
 #include "conditions/ContactsMeetingConditions.h"
-#include "conditions/RequireKnownContacts.h"
+#include "host/Fault.h"
 
 #include <cstdint>
 
@@ -64,17 +64,27 @@ conditions::IdString LookupRun::combineWithCurrentLookup(conditions::IdString co
                                                 m_savedLookupPath, monitor);
 }
 
-void LookupRun::show(const conditions::IdString& contactIds, conditions::RunMonitor& monitor)
+void LookupRun::show(const conditions::IdString& contactIds)
 {
-    // A table of its own: the run's contact table may hold only the lookup current at start.
-    conditions::requireKnownContacts(contactIds, *held(m_objects.objDB).Contact(), monitor);
+    // The user may have closed the database while the run read it: then the host is left as it
+    // was. One call, where a check of every contact would read the whole contact table.
+    if (!held(m_objects.objApp).IsDBOpen())
+        throw host::Fault(host::Fault::HostCallFailed, "No database is open in the host");
     m_showing = true;
     held(m_objects.objApp).Command(ShowLookupCommand);
     m_objects.objView = held(m_objects.objViews).Create("CV", 1);
     // CreateLookup takes the text by reference, so the host could change it; the IdString keeps
     // its text to itself, so that its text and its IDs always agree. The host gets a copy.
     std::string lookupText = contactIds.text();
-    held(m_objects.objView).CreateLookup(lookupText);
+    try {
+        held(m_objects.objView).CreateLookup(lookupText);
+    } catch (const host::Fault& fault) {
+        // The host refuses a lookup with a contact it does not have (another database opened, or
+        // a contact deleted, since the run read them; the host names the first one), and shows
+        // the view it has just opened without one.
+        throw host::Fault(fault.number(),
+                          fault.description() + "; the host now shows a new, empty contact view");
+    }
     m_objects.objView->SetActiveTab("Sales/Opportunities");
 }
 

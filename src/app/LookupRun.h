@@ -44,12 +44,11 @@ public:
                                                 conditions::RunMonitor& monitor);
 
     // Has the host open a new contact view with exactly `contactIds`, its Sales/Opportunities tab
-    // in front. First one scan of the contact table checks that every ID is a contact: a
-    // database changed under the run faults there (440), and the host is left exactly as it was
-    // instead of half-changed. The monitor watches that scan and may stop it
-    // (conditions::RunStopped): the host has then only been read.
-    void show(const conditions::IdString& contactIds,
-              conditions::RunMonitor& monitor = conditions::unmonitored());
+    // in front. A database closed under the run is fault 440 before the host changes anything.
+    // A lookup the host refuses (a contact it does not have: another database opened, or the
+    // contact deleted, under the run) is the host's fault, its text saying that the host now
+    // shows a new, empty contact view.
+    void show(const conditions::IdString& contactIds);
     // Whether show has got past its check: from then on the host may have changed.
     bool hasBegunShowing() const { return m_showing; }
 

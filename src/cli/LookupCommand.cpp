@@ -212,12 +212,10 @@ int LookupCommand::attachAndRun()
 
 void LookupCommand::showTheLookup(const IdString& contactIds)
 {
-    // Up to the end of its check of the contacts a signal still stops the run at its next record;
-    // once the host starts showing, the host is to show the whole view, and the output to say so.
+    // Once the host starts showing, the host is to show the whole view, and the output to say so.
     // So a wait for a busy host from here on is waited out.
     InterruptWatch::hostChangesFromNowOn();
-    TerminalProgress progress = progressLine();
-    m_run.show(contactIds, progress);
+    m_run.show(contactIds);
 }
 
 IdString LookupCommand::collectTheLookup(conditions::RunMonitor& progress)

@@ -3,7 +3,8 @@
 #include "conditions/MatchSales.h"
 #include "host/Fields.h"
 
-#include <algorithm>
+#include <span>
+#include <utility>
 
 namespace conditions {
 
@@ -14,7 +15,7 @@ std::string isoDay(host::LocalDateTime date)
     return host::formatDateTime(std::chrono::floor<std::chrono::days>(date));
 }
 
-// "low~high", the form of a range that MatchSales takes.
+// "low~high", the form of a range that the operators take.
 std::string range(const std::string& low, const std::string& high)
 {
     std::string text = low;
@@ -32,124 +33,112 @@ std::vector<std::string> fieldValuesOf(const std::vector<std::string>& items)
     return values;
 }
 
-// The contacts that have a record with every item: each item's contacts first (one scan per
-// item), then the contacts of the shortest list (the earliest on a tie) found in all of them.
-// Empty as soon as one item has no record.
-IdString contactsWithEveryItem(const std::vector<std::string>& items, std::int16_t field,
-                               TableReader& sales)
+RecordCondition withTest(std::int16_t field, std::string_view operatorName,
+                         std::span<const std::string> values)
 {
-    std::vector<IdString> contactsOfItem;
-    contactsOfItem.reserve(items.size());
+    RecordCondition condition;
+    condition.field = field;
+    condition.tests.push_back(RecordTest::forOperator(operatorName, values));
+    return condition;
+}
+
+RecordCondition withTest(std::int16_t field, std::string_view operatorName,
+                         const std::string& value)
+{
+    return withTest(field, operatorName, std::span(&value, 1));
+}
+
+RecordCondition dateCondition(const ConditionSet& conditions, std::size_t slot)
+{
+    return withTest(
+        host::field::CloseDate, operators::BetweenDate,
+        range(isoDay(conditions.datCondFrom.at(slot)), isoDay(conditions.datCondTo.at(slot))));
+}
+
+RecordCondition numericCondition(ConditionSet& conditions, std::int16_t field, std::size_t slot)
+{
+    std::string& min = conditions.strCondMin.at(slot);
+    if (min.empty())
+        min = std::string("0"); // an empty minimum is 0, and the record says so from now on
+    return withTest(field, operators::Between, range(min, conditions.strCondMax.at(slot)));
+}
+
+RecordCondition itemsCondition(const std::vector<std::string>& items, std::int16_t field,
+                               bool matchAny)
+{
+    if (items.size() == 1)
+        return withTest(field, operators::Equals, items.front());
+    if (matchAny)
+        return withTest(field, operators::Includes, items);
+    RecordCondition condition;
+    condition.field = field;
+    condition.everyItem = true;
     for (const auto& item : items)
-        contactsOfItem.push_back(
-            MatchSales(sales, field, operators::Equals, item, host::field::SaleContactId));
-    const IdString* base = &contactsOfItem.front();
-    for (const auto& contacts : contactsOfItem) {
-        if (contacts.count() < base->count())
-            base = &contacts;
-    }
-    IdString result;
-    for (const std::string_view contact : *base) {
-        const bool hasEveryItem =
-            std::all_of(contactsOfItem.begin(), contactsOfItem.end(),
-                        [&](const IdString& contacts) { return contacts.contains(contact); });
-        if (hasEveryItem)
-            result.add(contact);
-    }
-    return result;
+        condition.tests.push_back(RecordTest::forOperator(operators::Equals, std::span(&item, 1)));
+    return condition;
 }
 
-// The records of every item, one scan per item.
-IdString salesOfItems(const std::vector<std::string>& items, std::int16_t field, TableReader& sales)
+std::optional<RecordCondition> listCondition(const ConditionSet& conditions, std::int16_t field,
+                                             std::size_t slot)
 {
-    IdString result;
-    for (const auto& item : items) {
-        const IdString itemSales =
-            MatchSales(sales, field, operators::Equals, item, host::field::SaleId);
-        for (const std::string_view sale : itemSales)
-            result.add(sale);
-    }
-    return result;
+    const std::vector<std::string> items = fieldValuesOf(conditions.strCondItems.at(slot));
+    if (items.empty())
+        return std::nullopt;
+    return itemsCondition(items, field, conditions.booCondMatchAny.at(slot));
 }
 
-// One scan: the records among `selectedSales` whose contact is among `contacts`. Each record's ID
-// and contact are both read, as every record is met once.
-IdString salesOfContacts(const IdString& selectedSales, const IdString& contacts,
-                         TableReader& sales)
+// The IDs of the records that meet `condition`, in one pass.
+IdString saleIdsMeeting(const RecordCondition& condition, TableReader& sales)
 {
-    IdString result;
-    sales.scan([&](host::Table& table) {
-        const std::string sale = table.Data(host::field::SaleId).toText();
-        const std::string contact = table.Data(host::field::SaleContactId).toText();
-        if (selectedSales.contains(sale) && contacts.contains(contact))
-            result.add(sale);
-    });
-    return result;
-}
-
-IdString salesOfContactsWithAllItems(const std::vector<std::string>& items, std::int16_t field,
-                                     TableReader& sales)
-{
-    sales.expectScans(int(2 * items.size() + 1));
-    const IdString contacts = contactsWithEveryItem(items, field, sales);
-    if (contacts.empty())
-        return {};
-    const IdString selectedSales = salesOfItems(items, field, sales);
-    return salesOfContacts(selectedSales, contacts, sales);
+    return collectMeeting(std::span(&condition, 1), host::field::SaleId, sales);
 }
 
 } // namespace
 
-IdString EvaluateCondition(ConditionSet& conditions, std::size_t slot, TableReader& sales)
+std::optional<RecordCondition> SlotCondition(ConditionSet& conditions, std::size_t slot)
 {
     const auto index = conditionFieldIndex(conditions.strCondField.at(slot));
     if (!index)
-        return {};
+        return std::nullopt;
     const ConditionField& tested = ConditionFields[*index];
-    const std::int16_t field = tested.testedField;
     switch (tested.kind) {
     case FieldKind::List:
-        return EvalListCondition(conditions, field, slot, sales);
+        return listCondition(conditions, tested.testedField, slot);
     case FieldKind::Date:
-        return EvalDateCondition(conditions, slot, sales);
+        return dateCondition(conditions, slot);
     case FieldKind::Numeric:
-        return EvalNumericCondition(conditions, field, slot, sales);
+        return numericCondition(conditions, tested.testedField, slot);
     }
-    return {};
+    return std::nullopt;
+}
+
+IdString EvaluateCondition(ConditionSet& conditions, std::size_t slot, TableReader& sales)
+{
+    const auto condition = SlotCondition(conditions, slot);
+    return condition ? saleIdsMeeting(*condition, sales) : IdString();
 }
 
 IdString EvalDateCondition(const ConditionSet& conditions, std::size_t slot, TableReader& sales)
 {
-    const std::string days =
-        range(isoDay(conditions.datCondFrom.at(slot)), isoDay(conditions.datCondTo.at(slot)));
-    return MatchSales(sales, host::field::CloseDate, operators::BetweenDate, days,
-                      host::field::SaleId);
+    return saleIdsMeeting(dateCondition(conditions, slot), sales);
 }
 
 IdString EvalNumericCondition(ConditionSet& conditions, std::int16_t field, std::size_t slot,
                               TableReader& sales)
 {
-    std::string& min = conditions.strCondMin.at(slot);
-    if (min.empty())
-        min = std::string("0"); // an empty minimum is 0, and the record says so from now on
-    return MatchSales(sales, field, operators::Between, range(min, conditions.strCondMax.at(slot)),
-                      host::field::SaleId);
+    return saleIdsMeeting(numericCondition(conditions, field, slot), sales);
 }
 
 IdString EvalListCondition(const ConditionSet& conditions, std::int16_t field, std::size_t slot,
                            TableReader& sales)
 {
-    const std::vector<std::string> items = fieldValuesOf(conditions.strCondItems.at(slot));
-    if (items.empty())
-        return {};
-    if (items.size() == 1)
-        return EvalSingleItem(items.front(), field, sales);
-    return EvalMultiItem(items, field, conditions.booCondMatchAny.at(slot), sales);
+    const auto condition = listCondition(conditions, field, slot);
+    return condition ? saleIdsMeeting(*condition, sales) : IdString();
 }
 
 IdString EvalSingleItem(const std::string& item, std::int16_t field, TableReader& sales)
 {
-    return MatchSales(sales, field, operators::Equals, item, host::field::SaleId);
+    return saleIdsMeeting(withTest(field, operators::Equals, item), sales);
 }
 
 IdString EvalMultiItem(const std::vector<std::string>& items, std::int16_t field, bool matchAny,
@@ -157,9 +146,7 @@ IdString EvalMultiItem(const std::vector<std::string>& items, std::int16_t field
 {
     if (items.empty())
         return {};
-    if (matchAny)
-        return MatchSales(sales, field, operators::Includes, items, host::field::SaleId);
-    return salesOfContactsWithAllItems(items, field, sales);
+    return saleIdsMeeting(itemsCondition(items, field, matchAny), sales);
 }
 
 } // namespace conditions

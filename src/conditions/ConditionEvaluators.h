@@ -2,14 +2,24 @@
 
 #include "conditions/ConditionSet.h"
 #include "conditions/IdString.h"
+#include "conditions/SalesPass.h"
 #include "conditions/TableReader.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace conditions {
+
+// The condition in `slot` as a test of one sales record, by its field name; nothing when it can
+// pass no record (a field name that is none of the eight, or a list condition without items).
+// Mutable, since a numeric condition writes its default bound back.
+std::optional<RecordCondition> SlotCondition(ConditionSet& conditions, std::size_t slot);
+
+// Each evaluator below is one pass over the sales table with the slot's record test, collecting
+// the IDs of the records that meet it.
 
 // The sales records that meet the condition in `slot`, by its field name: the sale-ID string of
 // the slot. A field name that is none of the eight gives the empty text without a scan. Mutable,
@@ -36,9 +46,8 @@ IdString EvalSingleItem(const std::string& item, std::int16_t field, TableReader
 
 // Any-item mode (`matchAny`): the records whose field is exactly one of `items`; one scan.
 // All-items mode: the records whose field is one of `items` and whose contact has, for every item,
-// a record with that value; 2n + 1 scans for n items. It stops after the first n, one per item,
-// when no contact has a record for every item (an item without records is one such case); the
-// monitor has then heard of the scans as "k of 2n + 1" all the same.
+// a record with that value; one scan as well, which reads the contact of every record whose field
+// is one of the items.
 IdString EvalMultiItem(const std::vector<std::string>& items, std::int16_t field, bool matchAny,
                        TableReader& sales);
 

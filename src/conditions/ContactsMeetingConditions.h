@@ -8,11 +8,14 @@
 namespace conditions {
 
 // The contacts whose sales records meet the conditions: slot 0 and, when intApplySecond is 1,
-// slot 1, intersected, mapped to contacts. Mutable: the numeric evaluator writes default bounds.
+// slot 1, both on one and the same record; each contact once, in the order of its first such
+// record in the table. Mutable: the numeric evaluator writes default bounds.
 //
-// The passes, as the monitor hears of them: "Checking the condition" (one condition) or
-// "Checking condition 1 of 2" and "Checking condition 2 of 2", each scan of an all-items
-// condition with " (scan k of n)" added; then "Finding the contacts".
+// One pass over the sales table, which the monitor hears of as "Checking the condition" (one
+// condition) or "Checking the conditions" (two); none when a condition can pass no record (a
+// field name that is none of the eight, a list condition without items). Of each record it reads
+// the first condition's field, the second's only where the first passes (an all-items condition's
+// always), and the contact only where the record counts (see collectMeeting).
 IdString contactsMeetingConditions(ConditionSet& conditions, host::Table& sales,
                                    RunMonitor& monitor = unmonitored());
 

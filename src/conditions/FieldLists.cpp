@@ -35,12 +35,13 @@ std::vector<std::string> dropDownListEntries(host::DropDownListTable& lists, std
     return entries;
 }
 
-std::vector<std::string> salesStageEntries(host::Table& sales)
+std::vector<std::string> salesStageEntries(host::Table& sales, RunMonitor& monitor)
 {
     // The fixed entries are known before the pass, so a record's "Lost" is not listed twice.
     std::unordered_set<std::string> listed{std::string(ClosedWonStage), std::string(LostStage)};
     std::vector<std::string> entries;
-    TableReader reader(sales, unmonitored());
+    TableReader reader(sales, monitor);
+    reader.beginTask("Reading the sales stages");
     reader.scan([&](host::Table& table) {
         std::string stage = table.Data(host::field::SalesStage).toText();
         // An empty stage has "<<Empty>>" for its entry.

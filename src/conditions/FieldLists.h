@@ -1,5 +1,6 @@
 #pragma once
 
+#include "conditions/RunMonitor.h"
 #include "host/DropDownListTable.h"
 #include "host/LocalDateTime.h"
 #include "host/Table.h"
@@ -19,8 +20,10 @@ std::vector<std::string> dropDownListEntries(host::DropDownListTable& lists, std
 
 // The entries of the sales-stage list, from one pass over the whole sales table: every distinct
 // non-empty stage, once, in the order first read (stages compare exactly), then "Closed/Won",
-// "Lost" and "<<Empty>>", none of which is listed twice.
-std::vector<std::string> salesStageEntries(host::Table& sales);
+// "Lost" and "<<Empty>>", none of which is listed twice. The monitor hears of the pass as
+// "Reading the sales stages", and may stop it (RunStopped).
+std::vector<std::string> salesStageEntries(host::Table& sales,
+                                           RunMonitor& monitor = unmonitored());
 
 // The default range of the date field: from `now`, to the last day of now's month (at midnight).
 struct DateRange {

@@ -1,23 +1,20 @@
 #include "conditions/MatchSales.h"
 
-#include "conditions/RecordTest.h"
+#include "conditions/SalesPass.h"
 
 namespace conditions {
 
 IdString MatchSales(TableReader& sales, std::int16_t field, std::string_view operatorName,
                     std::span<const std::string> values, std::int16_t collectedField)
 {
-    const auto test = RecordTest::forOperator(operatorName, values);
-    IdString result;
-    if (!test) {
+    RecordCondition condition;
+    condition.field = field;
+    condition.tests.push_back(RecordTest::forOperator(operatorName, values));
+    if (!condition.tests.front()) {
         sales.rewind();
-        return result;
+        return {};
     }
-    sales.scan([&](host::Table& table) {
-        if (test->passes(table.Data(field)))
-            result.add(table.Data(collectedField).toText());
-    });
-    return result;
+    return collectMeeting(std::span(&condition, 1), collectedField, sales);
 }
 
 IdString MatchSales(TableReader& sales, std::int16_t field, std::string_view operatorName,

@@ -17,9 +17,14 @@ namespace conditions {
 namespace {
 
 // A list field holds texts; a value of another kind is compared as the user would read it.
-std::string textOf(const host::Value& value)
+// `compare` gets the text, the host's own where it gave one, without a copy: a pass tests every
+// record of the table.
+template <typename Compare>
+bool compareText(const host::Value& value, Compare&& compare)
 {
-    return value.kind() == host::Value::Kind::Text ? value.text() : value.toText();
+    if (value.kind() == host::Value::Kind::Text)
+        return compare(value.text());
+    return compare(value.toText());
 }
 
 // A numeric field holds numbers. A text that reads wholly as a decimal number counts as that
@@ -77,7 +82,9 @@ public:
     // An empty field equals the empty text and nothing else.
     bool passes(const host::Value& value) const override
     {
-        return value.isEmpty() ? m_item.empty() : textOf(value) == m_item;
+        return value.isEmpty()
+                   ? m_item.empty()
+                   : compareText(value, [this](const std::string& text) { return text == m_item; });
     }
 
 private:
@@ -93,7 +100,8 @@ public:
     {
         if (value.isEmpty())
             return m_items.count(std::string()) != 0;
-        return m_items.count(textOf(value)) != 0;
+        return compareText(value,
+                           [this](const std::string& text) { return m_items.count(text) != 0; });
     }
 
 private:

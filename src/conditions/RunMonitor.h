@@ -10,8 +10,8 @@ class RunMonitor {
 public:
     virtual ~RunMonitor() = default;
     // A new pass over a table begins; `pass` tells a person which one, e.g.
-    // "Reading sales/opportunity records", "Checking condition 1 of 2",
-    // "Checking condition 2 of 2", "Finding the contacts", "Reading the current lookup".
+    // "Reading sales/opportunity records", "Checking the condition",
+    // "Checking the conditions", "Reading the current lookup".
     virtual void passStarted(std::string_view pass) = 0;
     // One more record has been read in the current pass. True asks the run to stop.
     virtual bool recordRead() = 0;

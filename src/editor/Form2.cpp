@@ -6,6 +6,7 @@
 #include "conditions/ConditionSet.h"
 #include "conditions/FieldLists.h"
 #include "editor/LocalDateTimes.h"
+#include "ui/RunProgress.h"
 #include "ui/BusyCursor.h"
 #include "ui/ClickableLabel.h"
 #include "ui/DatePicker.h"
@@ -176,10 +177,15 @@ void Form2::cmbMain_Click(int slot)
     const auto panelSlot = static_cast<std::int16_t>(slot);
     switch (chosen.kind) {
     case conditions::FieldKind::List:
-        if (chosen.listScope)
+        if (chosen.listScope) {
             FillFromDropDownList(*chosen.listScope, slot);
-        else
-            FillSalesStages(slot);
+        } else if (!FillSalesStages(slot)) {
+            // Stopped: no field is chosen, and the panel shows none of the kinds' controls.
+            const QSignalBlocker quiet(panel.cmbMain);
+            panel.cmbMain->setCurrentIndex(-1);
+            ShowControlsFor(QStringLiteral("none"), panelSlot);
+            break;
+        }
         ShowControlsFor(QStringLiteral("list"), panelSlot);
         break;
     case conditions::FieldKind::Date:
@@ -195,17 +201,30 @@ void Form2::cmbMain_Click(int slot)
 
 void Form2::FillFromDropDownList(std::int16_t scope, int slot)
 {
-    const ui::BusyCursor busy;
-    auto& lists = app::held(app::hostObjects().objListTable);
-    fillList(slot, conditions::dropDownListEntries(lists, scope));
+    auto read = m_dropDownLists.find(scope);
+    if (read == m_dropDownLists.end()) {
+        const ui::BusyCursor busy;
+        auto& lists = app::held(app::hostObjects().objListTable);
+        read = m_dropDownLists.emplace(scope, conditions::dropDownListEntries(lists, scope)).first;
+    }
+    fillList(slot, read->second);
 }
 
-void Form2::FillSalesStages(int slot)
+bool Form2::FillSalesStages(int slot)
 {
-    const ui::BusyCursor busy;
-    auto& objects = app::hostObjects();
-    objects.objSales = app::held(objects.objDB).sales();
-    fillList(slot, conditions::salesStageEntries(*objects.objSales));
+    if (!m_salesStages) {
+        const ui::BusyCursor busy;
+        ui::RunProgress progress(this, m_progressDelay);
+        auto& objects = app::hostObjects();
+        objects.objSales = app::held(objects.objDB).sales();
+        try {
+            m_salesStages = conditions::salesStageEntries(*objects.objSales, progress);
+        } catch (const conditions::RunStopped&) {
+            return false;
+        }
+    }
+    fillList(slot, *m_salesStages);
+    return true;
 }
 
 // The list starts afresh, with nothing selected; emptying it is no change of the user's.

@@ -5,7 +5,12 @@
 #include <QDialog>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -51,6 +56,10 @@ public:
     // hides the panel's others; the several-items controls start disabled.
     void ShowControlsFor(const QString& kind, std::int16_t slot);
 
+    // How long a reading of the sales stages goes before it shows its progress, with Stop (a
+    // second unless a test says otherwise).
+    void setProgressDelay(std::chrono::milliseconds delay) { m_progressDelay = delay; }
+
 private:
     void createControls();
     void createFieldFrames();
@@ -74,7 +83,8 @@ private:
     void cmdCancel_Click();
 
     void FillFromDropDownList(std::int16_t scope, int slot);
-    void FillSalesStages(int slot);
+    // False when the user stopped the reading of the stages: the list is left as it was.
+    bool FillSalesStages(int slot);
     void fillList(int slot, const std::vector<std::string>& entries);
     void setDefaultDates(int slot);
     void selectField(int slot, int index);
@@ -124,6 +134,12 @@ private:
 
     // True from the first restore on: the check box then moves no focus.
     bool booRestoring = false;
+
+    // The lists read from the host, each once while the editor is open, however often and in
+    // whichever panel its field is chosen: the drop-down lists by scope, and the sales stages.
+    std::map<std::int16_t, std::vector<std::string>> m_dropDownLists;
+    std::optional<std::vector<std::string>> m_salesStages;
+    std::chrono::milliseconds m_progressDelay = std::chrono::seconds(1);
 };
 
 } // namespace editor

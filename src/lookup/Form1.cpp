@@ -6,7 +6,7 @@
 #include "conditions/ConditionSet.h"
 #include "lookup/ConditionsFileActions.h"
 #include "lookup/RecentConditionsFiles.h"
-#include "lookup/RunProgress.h"
+#include "ui/RunProgress.h"
 #include "lookup/dlgAbout.h"
 #include "ui/ClickableLabel.h"
 #include "ui/FaultReport.h"
@@ -426,7 +426,7 @@ bool Form1::collectTheLookup()
 {
     m_runInProgress = true;
     const auto runOver = qScopeGuard([this] { m_runInProgress = false; });
-    RunProgress progress(this, m_progressDelay);
+    ui::RunProgress progress(this, m_progressDelay);
     try {
         intLookupMode = GetLookupMode();
         if (optHave[0]->isChecked())

@@ -533,16 +533,14 @@ private slots:
         runTheDialog(conditions, mode);
         host::CallLog expected{"HostConnector.createApplication()", "Application.OpenFile(\"\")",
                                "Application.Views()", "Application.IsDBOpen()"};
-        // The show begins with its check of the contacts, on a contact table of its own fetched
-        // after the sales table, and ends with the view's calls.
+        // The show begins with its look at whether the database is still open, after the sales
+        // table's reading, and ends with the view's calls.
         bool salesFetched = false;
-        bool checking = false;
         for (const std::string& call : withSavedLookupNamed(f.calls())) {
             salesFetched = salesFetched || call == "Database.sales()";
-            checking = (checking || (salesFetched && call == "Database.Contact()"))
-                       && call.rfind("Application.Command(", 0) != 0;
             const bool saves = call.rfind("Application.SaveCurrentLookup(", 0) == 0;
-            const bool shows = checking || call.rfind("Application.Command(", 0) == 0
+            const bool shows = (salesFetched && call == "Application.IsDBOpen()")
+                               || call.rfind("Application.Command(", 0) == 0
                                || call.rfind("ViewCollection.Create(", 0) == 0
                                || call.rfind("ContactView.", 0) == 0;
             if ((saves && mode == LookupMode::Replace) || (shows && dryRun))
@@ -783,18 +781,13 @@ private slots:
         QTest::addColumn<int>("signal");
         QTest::addColumn<QString>("atCall");
         QTest::addColumn<LookupMode>("mode");
-        QTest::addColumn<int>("contactsWithoutSales");
-        QTest::newRow("before the host is reached") << SIGQUIT << QString() << LookupMode::Add << 0;
+        QTest::newRow("before the host is reached") << SIGQUIT << QString() << LookupMode::Add;
         QTest::newRow("while the current lookup is saved")
-            << SIGTERM << "Application.SaveCurrentLookup" << LookupMode::Add << 0;
+            << SIGTERM << "Application.SaveCurrentLookup" << LookupMode::Add;
         QTest::newRow("while the sales are read")
-            << SIGINT << "Table.MoveFirst" << LookupMode::Add << 0;
+            << SIGINT << "Table.MoveFirst" << LookupMode::Add;
         QTest::newRow("while the current lookup is read")
-            << SIGHUP << "ContactTable.MoveNext" << LookupMode::Add << 0;
-        // Replace reads the contact table only for the check before the show; the run looks for
-        // a signal every few hundred records.
-        QTest::newRow("while the contacts to show are checked")
-            << SIGINT << "ContactTable.MoveNext" << LookupMode::Replace << 300;
+            << SIGHUP << "ContactTable.MoveNext" << LookupMode::Add;
     }
 
     void aSignalStopsTheRun()
@@ -802,12 +795,7 @@ private slots:
         QFETCH(int, signal);
         QFETCH(QString, atCall);
         QFETCH(LookupMode, mode);
-        QFETCH(int, contactsWithoutSales);
-        host::DatabaseContent content = salesOfFiveContacts();
-        for (int i = 0; i < contactsWithoutSales; ++i)
-            content.contacts.push_back(
-                contact(QString("X%1").arg(i, 11, 10, QChar('0')).toStdString()));
-        TestHost commandHost(content);
+        TestHost commandHost(salesOfFiveContacts());
         commandHost.setLookup(currentLookup());
 
         const SignalledRun run = runSignalled(commandHost, signal, atCall, mode);
@@ -1395,25 +1383,30 @@ private slots:
     {
         QTest::addColumn<QString>("situation");
         QTest::addColumn<QString>("report");
+        QTest::addColumn<bool>("viewShown");
         QTest::newRow("the host does not run")
             << "no host"
             << "Run-time error '429':\n\nActiveX component can't create object (the host cmhost is "
-               "not running)\n";
-        QTest::newRow("the sales table is gone mid-run") << "no sales table"
-                                                         << "Run-time error '440':\n\n";
-        // As when the contact goes between the reading of the sales and the show.
+               "not running)\n"
+            << false;
+        QTest::newRow("the sales table is gone mid-run")
+            << "no sales table" << "Run-time error '440':\n\n" << false;
+        // As when the contact goes between the reading of the sales and the show: the host refuses
+        // the lookup in the view it has opened, and the report says what the host shows.
         QTest::newRow("a contact with sales is gone")
             << "contact gone"
             << "Run-time error '440':\n\nUnknown contact ID \"" + QString::fromStdString(P)
-                   + "\": no such contact in the open database\n";
+                   + "\": no such contact in "
+            << true;
     }
 
-    // The dialogs' fault report, on standard error, and exit 1; the host is left as it was, and
-    // the private copy of the current lookup is gone all the same.
+    // The dialogs' fault report, on standard error, and exit 1; the host is left as it was, or
+    // shows what the report says, and the private copy of the current lookup is gone all the same.
     void faultIsReported()
     {
         QFETCH(QString, situation);
         QFETCH(QString, report);
+        QFETCH(bool, viewShown);
         startTheUsersHost(salesOfFiveContacts(), currentLookup());
         if (situation == "no host")
             cmhost::Session().quit();
@@ -1426,14 +1419,22 @@ private slots:
 
         const ProgramRun run = runCommand({"lookup", "--all", "--mode", "add"});
 
-        // The host is left exactly as it was: no command, no view, the same lookup.
+        // The host is left exactly as it was (no command, no view), or shows one empty view; the
+        // same lookup either way.
         const cmhost::SessionState after = usersHost();
-        QVERIFY(after.views.empty());
-        QVERIFY(after.commands.empty());
+        if (viewShown) {
+            QCOMPARE(after.views.size(), std::size_t(1));
+            QVERIFY(after.views[0].contacts.empty());
+            QCOMPARE(after.commands, std::vector<int>{701});
+        } else {
+            QVERIFY(after.views.empty());
+            QVERIFY(after.commands.empty());
+        }
         QCOMPARE(after.currentLookup, before.currentLookup);
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.out, QString());
         QVERIFY2(run.err.startsWith(report), qPrintable(run.err));
+        QCOMPARE(run.err.endsWith("; the host now shows a new, empty contact view\n"), viewShown);
         QVERIFY(run.err.size() > report.size() || report.endsWith('\n'));
         verifyNothingLeftBehind();
     }

@@ -62,13 +62,13 @@ private slots:
         QTest::newRow("any item, <<Empty>> later")
             << Ids{"C", "<<Empty>>"} << true << saleIds({3, 6}) << 1;
         QTest::newRow("all items: X's A and B records, not C, none of Y's")
-            << Ids{"A", "B"} << false << saleIds({1, 4, 7}) << 5;
+            << Ids{"A", "B"} << false << saleIds({1, 4, 7}) << 1;
         QTest::newRow("all items with <<Empty>>: only Z has B and an empty one")
-            << Ids{"B", "<<Empty>>"} << false << saleIds({5, 6}) << 5;
-        QTest::newRow("all items, an item without records ends after its scans")
-            << Ids{"A", "D", "B"} << false << Ids{} << 3;
-        QTest::newRow("all items, each with records but no contact with all: one scan per item")
-            << Ids{"C", "<<Empty>>"} << false << Ids{} << 2;
+            << Ids{"B", "<<Empty>>"} << false << saleIds({5, 6}) << 1;
+        QTest::newRow("all items, an item without records")
+            << Ids{"A", "D", "B"} << false << Ids{} << 1;
+        QTest::newRow("all items, each with records but no contact with all")
+            << Ids{"C", "<<Empty>>"} << false << Ids{} << 1;
     }
 
     void listConditions()
@@ -267,8 +267,7 @@ private slots:
         ConditionSet oneCondition = productsCondition({"A"}, true);
         oneCondition.strCondField[1] = "Units"; // defined earlier, but not applied
         QTest::newRow("one condition: slot 1 neither evaluated nor intersected")
-            << oneCondition << Ids{X, Y}
-            << std::vector<std::string>{"Checking the condition", "Finding the contacts"};
+            << oneCondition << Ids{X, Y} << std::vector<std::string>{"Checking the condition"};
 
         // X meets "A" on record 1 and "B" on record 4, but no record meets both.
         ConditionSet twoRecords = productsCondition({"A"}, true);
@@ -276,9 +275,7 @@ private slots:
         twoRecords.strCondField[1] = "Products";
         twoRecords.strCondItems[1] = {"B"};
         QTest::newRow("both conditions on one and the same record")
-            << twoRecords << Ids{}
-            << std::vector<std::string>{"Checking condition 1 of 2", "Checking condition 2 of 2",
-                                        "Finding the contacts"};
+            << twoRecords << Ids{} << std::vector<std::string>{"Checking the conditions"};
 
         // Each any-item condition collects its own items only.
         ConditionSet twoAny = productsCondition({"A", "C"}, true);
@@ -287,31 +284,28 @@ private slots:
         twoAny.strCondItems[1] = {"C", "<<Empty>>"};
         twoAny.booCondMatchAny[1] = true;
         QTest::newRow("two any-item conditions")
-            << twoAny << Ids{X}
-            << std::vector<std::string>{"Checking condition 1 of 2", "Checking condition 2 of 2",
-                                        "Finding the contacts"};
+            << twoAny << Ids{X} << std::vector<std::string>{"Checking the conditions"};
 
-        // C is only on X's records, the empty value only on Z's: the scans stop after one per item,
-        // and tell their place among the 2n + 1 that a match would have taken.
+        // C is only on X's records, the empty value only on Z's.
         QTest::newRow("all items that no contact has together")
             << productsCondition({"C", "<<Empty>>"}, false) << Ids{}
-            << std::vector<std::string>{"Checking the condition (scan 1 of 5)",
-                                        "Checking the condition (scan 2 of 5)",
-                                        "Finding the contacts"};
+            << std::vector<std::string>{"Checking the condition"};
 
         ConditionSet allItems = productsCondition({"A", "B"}, false);
         allItems.intApplySecond = 1;
         allItems.strCondField[1] = "Products";
         allItems.strCondItems[1] = {"A"};
         QTest::newRow("all items, then one item")
-            << allItems << Ids{X}
-            << std::vector<std::string>{"Checking condition 1 of 2 (scan 1 of 5)",
-                                        "Checking condition 1 of 2 (scan 2 of 5)",
-                                        "Checking condition 1 of 2 (scan 3 of 5)",
-                                        "Checking condition 1 of 2 (scan 4 of 5)",
-                                        "Checking condition 1 of 2 (scan 5 of 5)",
-                                        "Checking condition 2 of 2",
-                                        "Finding the contacts"};
+            << allItems << Ids{X} << std::vector<std::string>{"Checking the conditions"};
+
+        // X's A records fail the first condition but still count for the second: X's B record
+        // meets both, as X has an A record too; Z's B record does not, Z having none.
+        ConditionSet allItemsSecond = productsCondition({"B"}, true);
+        allItemsSecond.intApplySecond = 1;
+        allItemsSecond.strCondField[1] = "Products";
+        allItemsSecond.strCondItems[1] = {"A", "B"};
+        QTest::newRow("one item, then all items")
+            << allItemsSecond << Ids{X} << std::vector<std::string>{"Checking the conditions"};
     }
 
     void twoConditions()
@@ -326,9 +320,9 @@ private slots:
         QCOMPARE(monitor.recordsRead(), passes.size() * productSales().size());
     }
 
-    // The host may hand out its records in another order on a later scan: every set is still
-    // exact, and the contacts come in the order of the last scan.
-    void aHostThatChangesItsOrderBetweenScans_data()
+    // The contacts come in the order in which the one pass meets their first record, whatever
+    // order the host hands its records out in.
+    void theContactsComeInTheOrderOfThePass_data()
     {
         QTest::addColumn<ConditionSet>("conditions");
         QTest::addColumn<int>("reorderedScan");
@@ -341,18 +335,14 @@ private slots:
         twoAny.strCondItems[1] = {"A", "B"};
         twoAny.booCondMatchAny[1] = true;
         const QList<int> reversed{5, 4, 3, 2, 1, 0};
-        QTest::newRow("the same order every time") << twoAny << 0 << QList<int>{} << Ids{P, Q, R};
-        QTest::newRow("reversed from the second condition's scan")
-            << twoAny << 2 << reversed << Ids{R, Q, P};
-        QTest::newRow("reversed for the contacts' scan only")
-            << twoAny << 3 << reversed << Ids{R, Q, P};
-        QTest::newRow("rotated from the second condition's scan")
-            << twoAny << 2 << QList<int>{2, 3, 4, 5, 0, 1} << Ids{R, P, Q};
-        QTest::newRow("all items, reversed from the second scan")
-            << productsCondition({"A", "B"}, false) << 2 << reversed << Ids{Q, P};
+        QTest::newRow("the table's order") << twoAny << 0 << QList<int>{} << Ids{P, Q, R};
+        QTest::newRow("reversed") << twoAny << 1 << reversed << Ids{R, Q, P};
+        QTest::newRow("rotated") << twoAny << 1 << QList<int>{2, 3, 4, 5, 0, 1} << Ids{R, P, Q};
+        QTest::newRow("all items, reversed")
+            << productsCondition({"A", "B"}, false) << 1 << reversed << Ids{Q, P};
     }
 
-    void aHostThatChangesItsOrderBetweenScans()
+    void theContactsComeInTheOrderOfThePass()
     {
         QFETCH(ConditionSet, conditions);
         QFETCH(int, reorderedScan);
@@ -371,11 +361,11 @@ private slots:
     {
         FakeSalesTable table(productSales());
         RecordingMonitor monitor;
-        monitor.stopAtRecord(9); // the second record of the second pass
+        monitor.stopAtRecord(2); // the second record of the pass
         ConditionSet conditions = productsCondition({"A", "B"}, false);
         QVERIFY_THROWS_EXCEPTION(conditions::RunStopped,
                                  conditions::contactsMeetingConditions(conditions, table, monitor));
-        QCOMPARE(monitor.recordsPerPass(), (std::vector<std::size_t>{7, 2}));
+        QCOMPARE(monitor.recordsPerPass(), (std::vector<std::size_t>{2}));
         QCOMPARE(table.position(), std::size_t(1)); // no step past the record that stopped it
     }
 };

@@ -60,14 +60,6 @@ CallLog matchScan(int tested, int collected, std::set<int> matching)
     });
 }
 
-CallLog joined(std::initializer_list<CallLog> scans)
-{
-    CallLog calls;
-    for (const auto& part : scans)
-        calls.insert(calls.end(), part.begin(), part.end());
-    return calls;
-}
-
 // The sales table of a stand-in host with runContent(), reached through the recording host,
 // its log empty.
 struct RecordedSales {
@@ -91,65 +83,57 @@ class TestConditionRunCalls : public QObject {
     Q_OBJECT
 
 private slots:
-    // The scans each kind of run makes, and no more: the contacts' scan reads a record's contact
-    // only when the record was selected.
+    // Each kind of run reads the sales table once, each record's fields at most once, and a
+    // record's contact only where the record counts.
     void oneRunOfEachKind_data()
     {
         QTest::addColumn<ConditionSet>("conditions");
         QTest::addColumn<CallLog>("calls");
         QTest::addColumn<Ids>("contacts");
 
-        const int id = 1, contact = 25, product = 200, amount = 34, close = 31;
-        QTest::newRow("one item") << productsCondition(
-            {"Widget"}) << joined({matchScan(product, id, {0}), matchScan(id, contact, {0})})
-                                  << Ids{P};
+        const int contact = 25, product = 200, amount = 34, close = 31;
+        QTest::newRow("one item") << productsCondition({"Widget"})
+                                  << matchScan(product, contact, {0}) << Ids{P};
         QTest::newRow("any item") << productsCondition({"Gadget", "<<Empty>>"})
-                                  << joined({matchScan(product, id, {1, 2, 3}),
-                                             matchScan(id, contact, {1, 2, 3})})
-                                  << Ids{Q, P, R};
-        QTest::newRow("all items")
-            << productsCondition({"Widget", "Gadget"}, false)
-            << joined({matchScan(product, contact, {0}), matchScan(product, contact, {1, 2}),
-                       matchScan(product, id, {0}), matchScan(product, id, {1, 2}), scan([](int) {
-                           return std::vector<int>{1, 25};
-                       }),
-                       matchScan(id, contact, {0, 2})})
-            << Ids{P};
+                                  << matchScan(product, contact, {1, 2, 3}) << Ids{Q, P, R};
+        // The contact of every record with one of the items, for the contacts that have them all.
+        QTest::newRow("all items") << productsCondition({"Widget", "Gadget"}, false)
+                                   << matchScan(product, contact, {0, 1, 2}) << Ids{P};
         QTest::newRow("all items, an item without records")
             << productsCondition({"Widget", "Gizmo", "Gadget"}, false)
-            << joined({matchScan(product, contact, {0}), matchScan(product, contact, {}),
-                       matchScan(product, contact, {1, 2}), matchScan(id, contact, {})})
-            << Ids{};
+            << matchScan(product, contact, {0, 1, 2}) << Ids{};
 
         ConditionSet date;
         date.strCondField[0] = "Forecasted Close Dates";
         date.datCondFrom[0] = date.datCondTo[0] = host::makeDateTime(2024, 3, 1);
-        QTest::newRow("date") << date
-                              << joined(
-                                     {matchScan(close, id, {0, 1}), matchScan(id, contact, {0, 1})})
-                              << Ids{P, Q};
+        QTest::newRow("date") << date << matchScan(close, contact, {0, 1}) << Ids{P, Q};
 
         ConditionSet numeric;
         numeric.strCondField[0] = "Amounts";
-        QTest::newRow("numeric") << numeric
-                                 << joined({matchScan(amount, id, {0, 1}),
-                                            matchScan(id, contact, {0, 1})})
-                                 << Ids{P, Q};
+        QTest::newRow("numeric") << numeric << matchScan(amount, contact, {0, 1}) << Ids{P, Q};
 
+        // The second field only where the first passes, the contact only where both do.
         ConditionSet two = productsCondition({"Gadget"});
         two.intApplySecond = 1;
         two.strCondField[1] = "Amounts";
         two.strCondMax[1] = "10";
-        QTest::newRow("two conditions")
-            << two
-            << joined({matchScan(product, id, {1, 2}), matchScan(amount, id, {1}),
-                       matchScan(id, contact, {1})})
-            << Ids{Q};
+        QTest::newRow("two conditions") << two << scan([=](int record) {
+            const std::vector<std::vector<int>> reads{
+                {product}, {product, amount, contact}, {product, amount}, {product}};
+            return reads[std::size_t(record)];
+        }) << Ids{Q};
+
+        // Either slot with a field of the same name: the field is read once a record.
+        ConditionSet sameField = productsCondition({"Gadget", "Widget"}, true);
+        sameField.intApplySecond = 1;
+        sameField.strCondField[1] = "Products";
+        sameField.strCondItems[1] = {"Gadget"};
+        QTest::newRow("two conditions on one field")
+            << sameField << matchScan(product, contact, {1, 2}) << Ids{Q, P};
 
         ConditionSet unknown = productsCondition({"Widget"});
         unknown.strCondField[0] = "Product";
-        QTest::newRow("an unknown field: the contacts' scan alone")
-            << unknown << matchScan(id, contact, {}) << Ids{};
+        QTest::newRow("an unknown field: no scan") << unknown << CallLog{} << Ids{};
     }
 
     void oneRunOfEachKind()
@@ -168,16 +152,14 @@ private slots:
     {
         RecordedSales run;
         RecordingMonitor monitor;
-        monitor.stopAtRecord(Records + 2);
+        monitor.stopAtRecord(2);
         ConditionSet conditions = productsCondition({"Widget"});
         QVERIFY_THROWS_EXCEPTION(
             conditions::RunStopped,
             conditions::contactsMeetingConditions(conditions, *run.sales, monitor));
-        CallLog expected = matchScan(200, 1, {0});
-        const CallLog secondScan = matchScan(1, 25, {0});
-        // MoveFirst, then two records of the second scan, without the MoveNext after the second.
-        expected.insert(expected.end(), secondScan.begin(), secondScan.begin() + 1 + 4 + 2);
-        QCOMPARE(run.recording.calls(), expected);
+        const CallLog scan = matchScan(200, 25, {0});
+        // MoveFirst, then two records, without the MoveNext after the second.
+        QCOMPARE(run.recording.calls(), CallLog(scan.begin(), scan.begin() + 1 + 4 + 2));
         QVERIFY(run.host.state().views.empty());
     }
 

@@ -48,8 +48,8 @@ private slots:
         }
     }
 
-    // The same, from a host that hands out its records in a new order on every scan after the
-    // first: the contacts come in the order of the last scan.
+    // The same, from a host that hands out its records in a new order on every scan: the contacts
+    // come in the order of the last scan, and a run makes one at most.
     void theEngineAgreesWhenTheHostReordersEveryScan_data()
     {
         theEngineAgreesWithTheReference_data();
@@ -66,7 +66,7 @@ private slots:
             RandomLookup lookup = lookups.next();
             FakeSalesTable table(lookup.sales);
             std::vector<std::vector<std::size_t>> orders(MostScans + 1);
-            for (int scan = 2; scan <= MostScans; ++scan) {
+            for (int scan = 1; scan <= MostScans; ++scan) {
                 orders[scan].resize(lookup.sales.size());
                 std::iota(orders[scan].begin(), orders[scan].end(), std::size_t(0));
                 std::shuffle(orders[scan].begin(), orders[scan].end(), random);
@@ -76,11 +76,13 @@ private slots:
             const Ids found = conditions::contactsMeetingConditions(resolved, table).ids();
 
             const int lastScan = table.scansStarted();
-            QVERIFY(lastScan >= 2 && lastScan <= MostScans);
+            QVERIFY(lastScan <= 1);
             RandomLookup lastOrder = lookup;
-            lastOrder.sales.clear();
-            for (const std::size_t place : orders[lastScan])
-                lastOrder.sales.push_back(lookup.sales[place]);
+            if (lastScan != 0) {
+                lastOrder.sales.clear();
+                for (const std::size_t place : orders[lastScan])
+                    lastOrder.sales.push_back(lookup.sales[place]);
+            }
             const Ids expected = ReferenceLookup(lastOrder).contacts();
             if (found != expected) {
                 qWarning("run %d: %zu contacts found, %zu expected", run, found.size(),
@@ -92,7 +94,7 @@ private slots:
 
 private:
     // More scans than a run of two conditions with the most items that RandomLookups draws
-    // makes.
+    // ever made, when each condition took scans of its own.
     static constexpr int MostScans = 40;
 };
 

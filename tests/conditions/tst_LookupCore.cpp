@@ -1,11 +1,8 @@
 #include "host/Fields.h"
 #include "conditions/CollectContactsWithSales.h"
 #include "conditions/CombineWithCurrentLookup.h"
-#include "conditions/RequireKnownContacts.h"
 #include "host/Utf8Path.h"
 
-#include "ExpectFault.h"
-#include "FakeSalesTable.h"
 #include "TestHost.h"
 #include "TestMain.h"
 
@@ -13,7 +10,6 @@
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <random>
 
 using conditions::IdString;
 using conditions::LookupMode;
@@ -26,14 +22,6 @@ namespace fs = std::filesystem;
 // Two IDs whose concatenation spells P across their joint.
 const std::string EndsWithP = "AAAAAAPPPPPP";
 const std::string StartsWithP = "000001BBBBBB";
-
-// "C00000000042" for 42.
-std::string contactNumbered(int number)
-{
-    char id[16];
-    std::snprintf(id, sizeof id, "C%011d", number);
-    return id;
-}
 
 IdString idString(const Ids& ids)
 {
@@ -185,56 +173,6 @@ private slots:
         std::string line;
         std::getline(file, line);
         QCOMPARE(line, std::string("not a lookup"));
-    }
-
-    // The check before the show asks about the contact table's IDs in batches: a table of 600
-    // contacts in an order of its own, found IDs in another, and unknown IDs before, inside and
-    // after the table's batches. The fault names the first unknown ID in the order found.
-    void checksTheContactsFoundAgainstTheTable_data()
-    {
-        QTest::addColumn<QList<int>>("found");
-        QTest::addColumn<QString>("unknown");
-
-        std::mt19937 random(11);
-        std::vector<int> all(600);
-        for (int number = 0; number < 600; ++number)
-            all[number] = number;
-        std::shuffle(all.begin(), all.end(), random);
-        const QList<int> every(all.begin(), all.end());
-        const QList<int> some(all.begin(), all.begin() + 300);
-
-        QTest::newRow("every contact") << every << QString();
-        QTest::newRow("some contacts") << some << QString();
-        QTest::newRow("one contact") << QList<int>{599} << QString();
-        QTest::newRow("unknown last") << (QList<int>(some) << 700) << "C00000000700";
-        QTest::newRow("unknown first") << (QList<int>{700} << some) << "C00000000700";
-        QTest::newRow("two unknown") << (QList<int>(some) << 800 << 5 << 700) << "C00000000800";
-        QTest::newRow("only unknown") << QList<int>{650} << "C00000000650";
-    }
-
-    void checksTheContactsFoundAgainstTheTable()
-    {
-        QFETCH(QList<int>, found);
-        QFETCH(QString, unknown);
-        std::vector<FakeSalesTable::Record> records;
-        for (int number = 0; number < 600; ++number) {
-            const int place = (number * 7) % 600; // 7 and 600 share no factor: each once
-            records.push_back({{host::field::ContactId,
-                                host::Value::fromText(contactNumbered(place))}});
-        }
-        FakeSalesTable contacts(std::move(records));
-        IdString foundIds;
-        for (const int number : found)
-            foundIds.add(contactNumbered(number));
-
-        if (unknown.isEmpty()) {
-            conditions::requireKnownContacts(foundIds, contacts);
-            QVERIFY(contacts.isEOF());
-        } else {
-            EXPECT_FAULT_MENTIONING(host::Fault::HostCallFailed,
-                                    "Unknown contact ID \"" + unknown.toStdString() + "\"",
-                                    conditions::requireKnownContacts(foundIds, contacts));
-        }
     }
 };
 

@@ -2,9 +2,19 @@
 
 #include "TestMain.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
 
 using namespace sample;
 
@@ -138,8 +148,8 @@ private slots:
         QVERIFY(!f.control("optAnd0")->isEnabledTo(&form));
     }
 
-    // Picking the field that the box shows already reads the host again and starts afresh.
-    void pickingTheSameFieldAgainRefills()
+    // Picking the field that the box shows already starts afresh, from the list read before.
+    void pickingTheSameFieldAgainStartsAfresh()
     {
         f.attach();
         f.open();
@@ -147,8 +157,69 @@ private slots:
         f.clearCalls();
         f.chooseField(0, "Products");
         QCOMPARE(f.selectedEntries(0), QStringList());
+        QCOMPARE(f.entries(0), (QStringList{"<<Empty>>", "Gadget", "gizmo", "Widget"}));
+        QCOMPARE(f.calls(), host::CallLog{});
+    }
+
+    // Each list is read from the host once while the editor is open, whichever panel and however
+    // often its field is chosen; the next opening reads afresh.
+    void listsAreReadOncePerOpening()
+    {
+        f.attach();
+        const QStringList lists{"Products", "Types", "Competitors", "Sales Stages"};
+        const std::vector<std::string> firstCalls{
+            "DropDownListTable.SetScope(1)", "DropDownListTable.SetScope(2)",
+            "DropDownListTable.SetScope(3)", "Database.sales()"};
+        for (int opening = 1; opening <= 2; ++opening) {
+            f.open();
+            f.click("CheckCondition2");
+            for (int round = 0; round < 2; ++round) {
+                for (const QString& field : lists) {
+                    for (int slot : {0, 1})
+                        f.chooseField(slot, field);
+                }
+            }
+            QCOMPARE(f.entries(1).size(), 5); // the stages of the records and the fixed three
+            const host::CallLog calls = f.calls();
+            for (const auto& call : firstCalls)
+                QCOMPARE(std::count(calls.begin(), calls.end(), call), opening);
+        }
+    }
+
+    // A reading of the sales stages that takes long shows its progress; Stop leaves the field
+    // unchosen and the editor usable, and the next choice reads the stages again.
+    void stoppingTheSalesStageRead()
+    {
+        f.attach();
+        auto& form = f.open();
+        form.setProgressDelay(std::chrono::milliseconds(0));
+        QTimer stopper;
+        QPointer<QProgressDialog> shown;
+        QObject::connect(&stopper, &QTimer::timeout, &form, [&] {
+            shown = form.findChild<QProgressDialog*>(QStringLiteral("runProgress"));
+            if (!shown)
+                return;
+            stopper.stop();
+            QCOMPARE(shown->windowModality(), Qt::WindowModal);
+            shown->cancel();
+        });
+        stopper.start(0);
+        f.chooseField(0, "Sales Stages");
+
+        QVERIFY(!stopper.isActive()); // the dialog was shown and stopped
+        QVERIFY(shown.isNull()); // and gone with the reading
+        auto* box = f.control<QComboBox>("cmbMain0");
+        QCOMPARE(box->currentIndex(), -1);
+        QVERIFY(f.control("lstMainCriteria0")->isHidden());
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+        f.chooseField(0, "Sales Stages");
+        QCOMPARE(box->currentText(), QStringLiteral("Sales Stages"));
+        QCOMPARE(f.entries(0),
+                 (QStringList{"<<Empty>>", "Closed/Won", "Lost", "Proposal", "Prospect"}));
+        QVERIFY(!f.control("lstMainCriteria0")->isHidden());
         const host::CallLog calls = f.calls();
-        QCOMPARE(std::count(calls.begin(), calls.end(), "DropDownListTable.SetScope(1)"), 1);
+        QCOMPARE(std::count(calls.begin(), calls.end(), "Database.sales()"), 2);
     }
 
 private:

@@ -33,15 +33,12 @@ host::CallLog withContactWalk(host::CallLog calls, std::size_t contacts)
     return calls;
 }
 
-// `calls` followed by the show of `lookupText` on fourContacts() and the end: before the host
-// changes anything, one scan of a contact table of its own checks that every contact to show is
-// one; the view follows, then the release.
+// `calls` followed by the show of `lookupText` and the end: one look at whether the host still has
+// a database open before it changes anything; the view follows, then the release.
 host::CallLog withShowAndEnd(host::CallLog calls, const std::string& lookupText)
 {
-    calls.push_back("Database.Contact()");
-    calls = withContactWalk(calls, fourContacts().contacts.size());
     calls.insert(calls.end(), {
-        "ContactTable.Release()",
+        "Application.IsDBOpen()",
         "Application.Command(701)",
         "ViewCollection.Create(\"CV\", 1)",
         "ContactView.CreateLookup(\"" + lookupText + "\")",
@@ -98,8 +95,7 @@ private slots:
                               "Create: busy", "CreateLookup: busy", "SetActiveTab: busy",
                               "Close: busy"}));
 
-        // Replace reads the contact table only for the check before the show; the release follows
-        // the view.
+        // Replace reads no contact table; the release follows the view.
         const std::string savedLookupPath = app::hostPath(f.savedLookupPath());
         const host::CallLog expected = withShowAndEnd(
             {

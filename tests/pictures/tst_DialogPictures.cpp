@@ -5,7 +5,7 @@
 
 #include "SampleData.h"
 #include "conditions/ConditionSet.h"
-#include "lookup/RunProgress.h"
+#include "ui/RunProgress.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -132,7 +132,7 @@ private slots:
     {
         m_main->init();
         m_main->start(demoContent(), std::nullopt);
-        lookup::RunProgress progress(&m_main->form(), std::chrono::milliseconds(0));
+        ui::RunProgress progress(&m_main->form(), std::chrono::milliseconds(0));
         conditions::RunMonitor& monitor = progress;
         monitor.passStarted("Reading sales/opportunity records");
         for (int record = 0; record < 256; ++record)

@@ -12,7 +12,7 @@
 class QProgressDialog;
 class QWidget;
 
-namespace lookup {
+namespace ui {
 
 // How far a run that reads the host has got, for a person to see, with a way to stop it. A run
 // that ends within `showAfter` shows nothing. After that a progress dialog, modal to `owner`,
@@ -42,4 +42,4 @@ private:
     std::unique_ptr<QProgressDialog> m_dialog;
 };
 
-} // namespace lookup
+} // namespace ui

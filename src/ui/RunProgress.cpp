@@ -1,10 +1,10 @@
-#include "lookup/RunProgress.h"
+#include "ui/RunProgress.h"
 
 #include <QApplication>
 #include <QLocale>
 #include <QProgressDialog>
 
-namespace lookup {
+namespace ui {
 
 namespace {
 
@@ -74,4 +74,4 @@ void RunProgress::update()
     setStopRequested(m_dialog->wasCanceled());
 }
 
-} // namespace lookup
+} // namespace ui
