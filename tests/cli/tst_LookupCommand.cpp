@@ -1317,10 +1317,13 @@ private slots:
     {
         QTest::addColumn<QString>("situation");
         QTest::addColumn<QString>("report");
+        // Then where the host was looked for, which a job with another environment gets wrong.
         QTest::newRow("the host does not run")
             << "no host"
             << "Run-time error '429':\n\nActiveX component can't create object (the host cmhost is "
-               "not running)\n";
+               "not running)\nThe host was looked for in its session folder "
+                   + testEnvironment().dataHome()
+                   + "/cmhost (from $XDG_DATA_HOME or $HOME); start it with \"cmhost open FILE\".\n";
         QTest::newRow("the sales table is gone mid-run") << "no sales table"
                                                          << "Run-time error '440':\n\n";
         // As when the contact goes between the reading of the sales and the show.

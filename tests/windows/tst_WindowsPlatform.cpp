@@ -130,6 +130,9 @@ private slots:
         const app::HostIdentifiers identifiers = app::HostIdentifiers::read();
         QCOMPARE(QString::fromStdString(identifiers.application), expectedApplication);
         QCOMPARE(QString::fromStdString(identifiers.database), expectedDatabase);
+        // Where a person sets other names, as reg add takes it.
+        QCOMPARE(QString::fromStdString(identifiers.place),
+                 QStringLiteral("HKEY_CURRENT_USER\\Software\\Orvalen\\Orvalen\\Host"));
     }
 
     // One place per user for every way of starting, whatever the session: the user's local
