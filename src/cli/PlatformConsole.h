@@ -1,0 +1,16 @@
+#pragma once
+
+#include "cli/TerminalLine.h"
+
+#include <cstdio>
+#include <memory>
+
+// What the command line does differently on each platform's terminal; each platform has its own
+// source file of it.
+namespace cli::platform {
+
+// The line that shows a run's progress on `stream`, or none when the stream is not a terminal
+// (a file, a pipe, the null device): a script's log never gets it.
+std::unique_ptr<TerminalLine> progressLineFor(std::FILE* stream);
+
+} // namespace cli::platform

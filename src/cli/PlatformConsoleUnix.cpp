@@ -1,0 +1,17 @@
+#include "cli/PlatformConsole.h"
+
+#include "app/ConsoleText.h"
+
+#include <unistd.h>
+
+namespace cli::platform {
+
+std::unique_ptr<TerminalLine> progressLineFor(std::FILE* stream)
+{
+    if (isatty(fileno(stream)) == 0)
+        return nullptr;
+    return std::make_unique<EscapeCodeLine>(
+        [stream](std::string_view text) { app::writeText(stream, text); });
+}
+
+} // namespace cli::platform
