@@ -14,4 +14,9 @@ std::unique_ptr<TerminalLine> progressLineFor(std::FILE* stream)
         [stream](std::string_view text) { app::writeText(stream, text); });
 }
 
+std::string_view stoppedRunStatus()
+{
+    return "128+N stopped by signal N before the host showed anything.\n";
+}
+
 } // namespace cli::platform

@@ -359,6 +359,18 @@ TEST_F(HostNotRegistered, TheDialogsBoxNamesTheIdentifiersTried)
     expectReport(dialogs.output);
 }
 
+// The help tells what a stopped run returns as Windows ends it, not as a signal would.
+TEST(ConsoleProgram, HelpTellsHowAStoppedRunEnds)
+{
+    const ScratchFolder folder;
+    const ProgramRun help = run(programUnderTest(ORVALEN_CONSOLE_PROGRAM), L"--help", folder);
+    EXPECT_EQ(help.status, 0u) << help.errors;
+    EXPECT_NE(help.output.find("1 a fault, -1073741510 (STATUS_CONTROL_C_EXIT) stopped by Ctrl+C,"),
+              std::string::npos)
+        << help.output;
+    EXPECT_EQ(help.output.find("signal"), std::string::npos) << help.output;
+}
+
 // A person's lookup through the dialogs, played by the user-script plugin: contacts with sales
 // meeting a condition, the condition chosen in the editor, Done, OK.
 TEST_F(DialogsThroughAutomation, MainDialogAndEditorMakeTheLookup)
