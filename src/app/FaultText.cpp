@@ -12,9 +12,12 @@ namespace app {
 
 QString faultText(const host::Fault& fault)
 {
-    return QStringLiteral("Run-time error '%1':\n\n%2")
-        .arg(fault.number())
-        .arg(QString::fromStdString(fault.description()));
+    QString text = QStringLiteral("Run-time error '%1':\n\n%2")
+                       .arg(fault.number())
+                       .arg(QString::fromStdString(fault.description()));
+    if (!fault.hint().empty())
+        text += QLatin1Char('\n') + QString::fromStdString(fault.hint());
+    return text;
 }
 
 host::Fault currentFault()

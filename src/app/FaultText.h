@@ -7,7 +7,7 @@
 namespace app {
 
 // A fault as the user's run-time words it: "Run-time error 'N':", a blank line and the
-// description.
+// description; then the fault's hint, if it has one, on a line of its own.
 QString faultText(const host::Fault& fault);
 
 // The exception being handled, whatever it is thrown as, as the fault the program reports: a fault

@@ -2,6 +2,7 @@
 
 #include "host/Fault.h"
 
+#include <QDir>
 #include <QSettings>
 
 namespace app {
@@ -14,6 +15,16 @@ std::string valueOr(const QSettings& settings, const char* key, const char* fall
     return value.isEmpty() ? std::string(fallback) : value.toStdString();
 }
 
+// The native store on Windows names its registry key with a leading backslash, which a person
+// writes without; a settings file is named with its group.
+std::string hostGroupPlace(const QSettings& settings)
+{
+    const QString store = settings.fileName();
+    if (store.startsWith(QLatin1String("\\HKEY_")))
+        return (store.mid(1) + QStringLiteral("\\Host")).toStdString();
+    return (QDir::toNativeSeparators(store) + QStringLiteral(", group [Host]")).toStdString();
+}
+
 } // namespace
 
 HostIdentifiers HostIdentifiers::read()
@@ -21,8 +32,11 @@ HostIdentifiers HostIdentifiers::read()
     const QString programName = QStringLiteral("Orvalen");
     QSettings settings(programName, programName);
     // Unreadable settings read as the defaults, as the condition fields do.
-    if (settings.status() == QSettings::FormatError)
-        return {};
+    if (settings.status() == QSettings::FormatError) {
+        HostIdentifiers defaults;
+        defaults.place = hostGroupPlace(settings);
+        return defaults;
+    }
     if (settings.status() != QSettings::NoError) {
         throw host::Fault(host::Fault::FileAccess,
                           "Path/File access error: cannot read the settings file " +
@@ -30,7 +44,13 @@ HostIdentifiers HostIdentifiers::read()
     }
     settings.beginGroup(QStringLiteral("Host"));
     return {valueOr(settings, "ApplicationProgId", DefaultApplication),
-            valueOr(settings, "DatabaseProgId", DefaultDatabase)};
+            valueOr(settings, "DatabaseProgId", DefaultDatabase), hostGroupPlace(settings)};
+}
+
+std::string HostIdentifiers::notFoundHint() const
+{
+    return "The host was looked for as " + application + " and " + database
+           + "; other names are set in " + place + " (ApplicationProgId, DatabaseProgId).";
 }
 
 } // namespace app

@@ -14,11 +14,18 @@ struct HostIdentifiers {
 
     std::string application = DefaultApplication;
     std::string database = DefaultDatabase;
+    // Where the settings store keeps them, as a person finds it: the registry key on Windows
+    // (HKEY_CURRENT_USER\Software\Orvalen\Orvalen\Host), the settings file and its group elsewhere.
+    std::string place;
 
     // The identifiers the settings name; a key that is missing or empty, or a settings file that
     // cannot be parsed, gives the usual name; settings that cannot be read are fault 75. Nothing
     // is written.
     static HostIdentifiers read();
+
+    // The line for a host that cannot be reached: the identifiers tried, and where other names
+    // are set.
+    std::string notFoundHint() const;
 };
 
 } // namespace app

@@ -2,6 +2,7 @@
 
 #include "app/FaultText.h"
 #include "cli/InterruptWatch.h"
+#include "cli/PlatformConsole.h"
 #include "cli/StandardStreams.h"
 
 #include <QCoreApplication>
@@ -31,11 +32,15 @@ const QString Help = QStringLiteral(
     "                      that each date condition was resolved to\n"
     "\n"
     "Exit status: 0 contacts found, 3 none found, 2 bad usage, a bad file or a refused start,\n"
-    "1 a fault, 128+N stopped by signal N before the host showed anything.\n");
+    "1 a fault, ");
 
 int showHelp()
 {
-    writeToStandardOutput((Usage + QLatin1Char('\n') + Help).toLocal8Bit().toStdString());
+    const std::string_view stopped = platform::stoppedRunStatus();
+    writeToStandardOutput((Usage + QLatin1Char('\n') + Help
+                           + QString::fromUtf8(stopped.data(), qsizetype(stopped.size())))
+                              .toLocal8Bit()
+                              .toStdString());
     return status::Found;
 }
 

@@ -4,6 +4,7 @@
 #include "app/FaultText.h"
 #include "app/HostObjects.h"
 #include "cli/InterruptWatch.h"
+#include "cli/PlatformConsole.h"
 #include "cli/PrivateLookupFolder.h"
 #include "cli/StandardStreams.h"
 #include "cli/TerminalProgress.h"
@@ -28,8 +29,7 @@ using conditions::LookupMode;
 // next record.
 TerminalProgress progressLine()
 {
-    return TerminalProgress(standardErrorIsTerminal(), writeToStandardError,
-                            &InterruptWatch::stopRequested);
+    return TerminalProgress(platform::progressLineFor(stderr), &InterruptWatch::stopRequested);
 }
 
 // The days that each applied date condition stands for, for a script to log: days counted from

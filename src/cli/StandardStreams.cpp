@@ -10,10 +10,7 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
-#define isatty _isatty
 #define fileno _fileno
-#else
-#include <unistd.h>
 #endif
 
 namespace cli {
@@ -47,11 +44,6 @@ void writeToStandardOutput(std::string_view text)
                           std::string("Path/File access error: cannot write the output: ")
                               + std::strerror(error));
     }
-}
-
-bool standardErrorIsTerminal()
-{
-    return isatty(fileno(stderr)) != 0;
 }
 
 } // namespace cli

@@ -19,7 +19,5 @@ void writeToStandardError(std::string_view text);
 // Exactly `text`. Output that cannot be written is fault 75: a script must not take a cut-off
 // list of contacts for the whole.
 void writeToStandardOutput(std::string_view text);
-// The progress line is for a person at a terminal only.
-bool standardErrorIsTerminal();
 
 } // namespace cli

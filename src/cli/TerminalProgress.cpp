@@ -1,22 +1,19 @@
 #include "cli/TerminalProgress.h"
 
+#include <utility>
+
 namespace cli {
 
 namespace {
 
 constexpr auto TimeBetweenUpdates = std::chrono::milliseconds(250);
 
-// Back to the start of the line, and everything of the line after the cursor erased.
-constexpr std::string_view StartOfLine = "\r";
-constexpr std::string_view EraseToEnd = "\x1b[K";
-
 } // namespace
 
-TerminalProgress::TerminalProgress(bool toTerminal, Writer write,
+TerminalProgress::TerminalProgress(std::unique_ptr<TerminalLine> line,
                                    std::function<bool()> stopRequested,
                                    std::chrono::milliseconds showAfter)
-    : m_toTerminal(toTerminal)
-    , m_write(std::move(write))
+    : m_line(std::move(line))
     , m_askStop(std::move(stopRequested))
     , m_showAfter(showAfter)
 {
@@ -35,7 +32,7 @@ void TerminalProgress::passBegins(std::string_view pass)
 void TerminalProgress::checkIn()
 {
     setStopRequested(m_askStop && m_askStop());
-    if (!m_toTerminal)
+    if (!m_line)
         return;
     const auto now = Clock::now();
     if (!m_shown && now - m_started < m_showAfter)
@@ -48,13 +45,11 @@ void TerminalProgress::checkIn()
 
 void TerminalProgress::update()
 {
-    std::string line(StartOfLine);
-    line += m_pass;
-    line += ": ";
-    line += std::to_string(recordsRead());
-    line += recordsRead() == 1 ? " record read" : " records read";
-    line += EraseToEnd;
-    m_write(line);
+    std::string text = m_pass;
+    text += ": ";
+    text += std::to_string(recordsRead());
+    text += recordsRead() == 1 ? " record read" : " records read";
+    m_line->show(text);
     m_shown = true;
 }
 
@@ -62,7 +57,7 @@ void TerminalProgress::finish()
 {
     if (!m_shown)
         return;
-    m_write(std::string(StartOfLine) + std::string(EraseToEnd));
+    m_line->clear();
     m_shown = false;
 }
 

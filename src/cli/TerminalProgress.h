@@ -1,9 +1,11 @@
 #pragma once
 
+#include "cli/TerminalLine.h"
 #include "conditions/PacedMonitor.h"
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -11,16 +13,14 @@ namespace cli {
 
 // The progress of a run for a person at a terminal: once the run has read the host for
 // `showAfter`, one line names the pass and counts the records read, rewritten in place a few
-// times a second; the line is cleared when the run is over. Nothing at all is written when the
-// output is no terminal (a script's log gets no control characters).
+// times a second; the line is cleared when the run is over. Nothing at all is written without a
+// line, when the output is no terminal (a script's log gets no control characters).
 //
 // `stopRequested` is asked at every update and at each pass; when it says yes, the run stops at
 // the next record.
 class TerminalProgress : public conditions::PacedMonitor {
 public:
-    using Writer = std::function<void(std::string_view)>;
-
-    TerminalProgress(bool toTerminal, Writer write, std::function<bool()> stopRequested,
+    TerminalProgress(std::unique_ptr<TerminalLine> line, std::function<bool()> stopRequested,
                      std::chrono::milliseconds showAfter = std::chrono::seconds(1));
     ~TerminalProgress() override;
 
@@ -37,8 +37,7 @@ private:
     void checkIn() override;
     void update();
 
-    bool m_toTerminal;
-    Writer m_write;
+    std::unique_ptr<TerminalLine> m_line;
     std::function<bool()> m_askStop;
     std::chrono::milliseconds m_showAfter;
     Clock::time_point m_started = Clock::now();

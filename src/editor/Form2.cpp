@@ -326,17 +326,26 @@ void Form2::RestoreCondition(int slot)
 }
 
 // Selects every entry whose text is one of `items`, exactly; an item that the list no longer
-// holds is passed over. Each selection runs the list's handler.
+// holds is passed over. Each selection runs the list's handler. The list shows the first of them
+// at its top, and the keyboard goes on from it.
 void Form2::restoreSelection(int slot, const std::vector<std::string>& items)
 {
     QSet<QString> wanted;
     for (const auto& item : items)
         wanted.insert(QString::fromStdString(item));
     QListWidget* list = m_panels[slot].lstMainCriteria;
+    QListWidgetItem* first = nullptr;
     for (int row = 0; row < list->count(); ++row) {
         QListWidgetItem* entry = list->item(row);
-        if (wanted.contains(entry->text()))
-            entry->setSelected(true);
+        if (!wanted.contains(entry->text()))
+            continue;
+        entry->setSelected(true);
+        if (first == nullptr)
+            first = entry;
+    }
+    if (first != nullptr) {
+        list->setCurrentItem(first, QItemSelectionModel::NoUpdate);
+        list->scrollToItem(first, QAbstractItemView::PositionAtTop);
     }
 }
 

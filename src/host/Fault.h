@@ -21,13 +21,17 @@ public:
     static constexpr int MemberNotFound = 438;
     static constexpr int HostCallFailed = 440;
 
-    Fault(int number, const std::string& description);
+    // `hint`, when given, is one more line for the user after the description: what to change
+    // so that the call can succeed (where the host's names are set, say).
+    Fault(int number, const std::string& description, std::string hint = {});
 
     int number() const noexcept { return m_number; }
     std::string description() const { return what(); }
+    const std::string& hint() const noexcept { return m_hint; }
 
 private:
     int m_number;
+    std::string m_hint;
 };
 
 } // namespace host

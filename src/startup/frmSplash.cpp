@@ -19,10 +19,12 @@ QLine lineInTwips(int x1, int y1, int x2, int y2)
 }
 
 // A 9.75 point sans font, made a little smaller where this system's sans font is too wide for the
-// caption's place, so that the whole caption always shows.
+// caption's place, so that the whole caption always shows. The application's font is the
+// system's own sans face on every platform; a family named here would be missing on some (one
+// that Windows lacks comes out in a serif face).
 QFont labelFont(const QString& caption, const QSize& place)
 {
-    QFont font(QStringLiteral("Sans Serif"));
+    QFont font = QGuiApplication::font();
     font.setStyleHint(QFont::SansSerif);
     constexpr double Wanted = 9.75;
     constexpr double Smallest = 7.0;

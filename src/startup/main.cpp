@@ -78,7 +78,7 @@ void connectToTheHost(HostThread& thread)
 #ifdef Q_OS_WIN
     const app::HostIdentifiers identifiers = app::HostIdentifiers::read();
     app::setHostConnector(std::make_shared<automation::AutomationHostConnector>(
-        identifiers.application, identifiers.database));
+        identifiers.application, identifiers.database, identifiers.notFoundHint()));
 #else
     app::setHostConnector(
         std::make_shared<cmhost::CmHostConnector>(cmhost::Session::defaultFolder()));

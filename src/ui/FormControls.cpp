@@ -3,6 +3,7 @@
 #include "ui/ClickableLabel.h"
 #include "ui/DatePicker.h"
 #include "ui/DigitsLineEdit.h"
+#include "ui/ListBoxDelegate.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -131,6 +132,8 @@ QListWidget* sortedListBox(const QString& name, const QString& accessibleName, Q
     auto* list = placedControl<QListWidget>(name, accessibleName, place, parent);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setSortingEnabled(true);
+    list->setItemDelegate(new ListBoxDelegate(list));
+    list->setTextElideMode(Qt::ElideRight);
     return list;
 }
 

@@ -62,7 +62,8 @@ QComboBox* dropDownList(const QString& name, const QString& accessibleName, QRec
                         QWidget* parent);
 
 // A list box that keeps its entries sorted (entries made as SortedListItem) and lets the user
-// select several: click, Shift+click, Ctrl+click.
+// select several: click, Shift+click, Ctrl+click. Its selection shows also without the focus, and
+// a long entry is cut short to the list's width (see ListBoxDelegate).
 QListWidget* sortedListBox(const QString& name, const QString& accessibleName, QRect place,
                            QWidget* parent);
 

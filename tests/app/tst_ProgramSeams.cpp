@@ -166,6 +166,13 @@ private slots:
         QCOMPARE(identifiers.application, application);
         QCOMPARE(identifiers.database, database);
         QCOMPARE(readSettingsFile().toUtf8(), before); // read, never written
+        // A host not found is told which names were tried and where to set others.
+        const QString place = settingsFolder() + "/Orvalen.conf, group [Host]";
+        QCOMPARE(QString::fromStdString(identifiers.place), place);
+        QCOMPARE(QString::fromStdString(identifiers.notFoundHint()),
+                 QString::fromStdString("The host was looked for as " + application + " and "
+                                        + database + "; other names are set in ")
+                     + place + " (ApplicationProgId, DatabaseProgId).");
     }
 
     // A settings file as the user or a damaged disk left it, found at the start: the run ends as

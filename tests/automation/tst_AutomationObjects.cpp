@@ -226,15 +226,23 @@ TEST(HostObjectResults, everyObjectIsReleasedOnceWhenTheProgramLetsGo)
     EXPECT_EQ(host.db.references(), 0u);
 }
 
+// The description is the run-time's own; the hint that the connector was given goes with it.
 TEST(HostConnector, anUnregisteredIdentifierIsFault429)
 {
     const automation::ComApartment apartment;
+    const std::string hint = "The host was looked for as Orvalen.NotRegistered.Application and "
+                             "Orvalen.NotRegistered.Database.";
     automation::AutomationHostConnector connector("Orvalen.NotRegistered.Application",
-                                                  "Orvalen.NotRegistered.Database");
+                                                  "Orvalen.NotRegistered.Database", hint);
     for (const auto& create : {std::function<void()>([&] { connector.createApplication(); }),
                                std::function<void()>([&] { connector.createDatabase(); })}) {
         EXPECT_EQ(hostFaultOf(host::Fault::HostNotRunning, create),
                   "ActiveX component can't create object");
+        try {
+            create();
+        } catch (const host::Fault& fault) {
+            EXPECT_EQ(fault.hint(), hint);
+        }
     }
 }
 

@@ -1329,6 +1329,10 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.err, QString());
         QVERIFY(run.out.startsWith("Usage: orvalen lookup --all | --conditions FILE"));
+        // A stopped run ends as the system ends a program that a signal stopped.
+        QVERIFY2(run.out.endsWith("\n1 a fault, 128+N stopped by signal N before the host showed "
+                                  "anything.\n"),
+                 qPrintable(run.out));
     }
 
     void refusedStart_data()
@@ -1384,10 +1388,13 @@ private slots:
         QTest::addColumn<QString>("situation");
         QTest::addColumn<QString>("report");
         QTest::addColumn<bool>("viewShown");
+        // Then where the host was looked for, which a job with another environment gets wrong.
         QTest::newRow("the host does not run")
             << "no host"
             << "Run-time error '429':\n\nActiveX component can't create object (the host cmhost is "
-               "not running)\n"
+               "not running)\nThe host was looked for in its session folder "
+                   + testEnvironment().dataHome()
+                   + "/cmhost (from $XDG_DATA_HOME or $HOME); start it with \"cmhost open FILE\".\n"
             << false;
         QTest::newRow("the sales table is gone mid-run")
             << "no sales table" << "Run-time error '440':\n\n" << false;

@@ -1,7 +1,13 @@
 #include "TestMain.h"
 
+#include "cli/PlatformConsole.h"
 #include "cli/TerminalProgress.h"
 
+#include <QProcess>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <memory>
 #include <string>
 
 using cli::TerminalProgress;
@@ -15,8 +21,9 @@ class TestTerminalProgress : public QObject {
     {
         std::string written;
         {
-            TerminalProgress progress(
-                toTerminal, [&](std::string_view text) { written += text; }, {}, showAfter);
+            auto line = std::make_unique<cli::EscapeCodeLine>(
+                [&](std::string_view text) { written += text; });
+            TerminalProgress progress(toTerminal ? std::move(line) : nullptr, {}, showAfter);
             progress.passStarted("Checking condition 1 of 2");
             for (int i = 0; i < records; ++i)
                 progress.recordRead();
@@ -44,11 +51,25 @@ private slots:
         QCOMPARE(runOver(300, true, std::chrono::hours(1)), std::string());
     }
 
+    // Output that goes to a file or to the null device is read by no person at a terminal.
+    void redirectedOutputHasNoLine()
+    {
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        for (const QString& name : {file.fileName(), QProcess::nullDevice()}) {
+            std::FILE* stream = std::fopen(name.toLocal8Bit().constData(), "w");
+            QVERIFY(stream);
+            QVERIFY2(!cli::platform::progressLineFor(stream), qPrintable(name));
+            std::fclose(stream);
+        }
+        QCOMPARE(file.readAll(), QByteArray());
+    }
+
     // Asked at each pass and every few hundred records, terminal or not.
     void aStopRequestStopsTheRun()
     {
         bool stop = false;
-        TerminalProgress progress(false, [](std::string_view) {}, [&] { return stop; });
+        TerminalProgress progress(nullptr, [&] { return stop; });
         progress.passStarted("Reading sales/opportunity records");
         QVERIFY(!progress.recordRead());
         stop = true;

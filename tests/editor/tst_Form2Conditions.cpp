@@ -12,6 +12,7 @@
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 
 using conditions::conditionSet;
@@ -281,6 +282,44 @@ private slots:
         f.control<QDateTimeEdit>("DTPicker2_0")->setDate(QDate(2024, 6, 1));
         f.click("cmdCancel");
         QCOMPARE(conditionSet().relativeDates[0].to, std::string("today+30"));
+    }
+
+    // Conditions put back (from a file, or from Done) are seen at once: each list starts at its
+    // first selected entry, and the keyboard goes on from there.
+    void restoredListsShowTheirFirstSelection()
+    {
+        host::DatabaseContent content = editorContent();
+        content.products.clear();
+        content.competitors.clear();
+        for (int i = 1; i <= 40; ++i) {
+            content.products.push_back(QString("Product %1").arg(i, 2, 10, QChar('0')).toStdString());
+            content.competitors.push_back(QString("Rival %1").arg(i, 2, 10, QChar('0')).toStdString());
+        }
+        auto& record = conditionSet();
+        record.strCondField[0] = "Products";
+        record.strCondItems[0] = {"Product 35", "Product 31"};
+        record.booCondMatchAny[0] = true;
+        record.strCondField[1] = "Competitors";
+        record.strCondItems[1] = {"Rival 22"};
+        record.booCondMatchAny[1] = true;
+        record.intApplySecond = 1;
+        f.attach(content);
+        f.open();
+        const QStringList firsts{"Product 31", "Rival 22"};
+        for (int slot = 0; slot < 2; ++slot) {
+            auto* list = f.control<QListWidget>(QString("lstMainCriteria%1").arg(slot));
+            const QList<QListWidgetItem*> found = list->findItems(firsts[slot], Qt::MatchExactly);
+            QCOMPARE(found.size(), 1);
+            QListWidgetItem* first = found.first();
+            QCOMPARE(list->currentItem(), first);
+            QVERIFY(first->isSelected());
+            const QRect row = list->visualItemRect(first);
+            QVERIFY2(row.top() >= 0 && row.bottom() < list->viewport()->height(),
+                     qPrintable(QString("row %1 of a viewport %2 high").arg(row.top())
+                                    .arg(list->viewport()->height())));
+            QCOMPARE(list->itemAt(QPoint(4, 1)), first);
+        }
+        QCOMPARE(f.selectedEntries(0), (QStringList{"Product 31", "Product 35"}));
     }
 
     // Stored items the host no longer lists are passed over; the next Done forgets them.

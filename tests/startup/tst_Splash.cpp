@@ -4,6 +4,8 @@
 #include "SplashOnScreen.h"
 #include "TestMain.h"
 
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <QScreen>
 
 using namespace startup;
@@ -28,6 +30,19 @@ private slots:
         QVERIFY(form.Label1->font().pointSizeF() <= 9.75);
         QVERIFY(form.Label1->font().pointSizeF() >= 8.5);
         QCOMPARE(form.Label1->font().styleHint(), QFont::SansSerif);
+    }
+
+    // The caption is in the system's own sans face, which every platform has: a family that the
+    // platform lacks would come out in a serif face.
+    void captionInTheSystemsSansFace()
+    {
+        frmSplash form;
+        const QString family = QFontInfo(form.Label1->font()).family();
+        QCOMPARE(family, QFontInfo(QGuiApplication::font()).family());
+        const bool serif =
+            (family.contains("Serif", Qt::CaseInsensitive) && !family.contains("Sans"))
+            || QStringList{"Times New Roman", "Times", "Georgia", "Cambria", "Tinos"}.contains(family);
+        QVERIFY2(!serif, qPrintable(family));
     }
 
     void captionFitsItsPlace()

@@ -60,12 +60,21 @@ private slots:
     {
         QTest::addColumn<int>("number");
         QTest::addColumn<std::string>("description");
+        QTest::addColumn<std::string>("hint");
         QTest::addColumn<QString>("text");
         QTest::newRow("host not running")
-            << 429 << std::string("Can't create object")
+            << 429 << std::string("Can't create object") << std::string()
             << QString("Run-time error '429':\n\nCan't create object");
+        // What to change comes after the run-time's own words, in the box as on standard error.
+        QTest::newRow("host not running, and where its names are set")
+            << 429 << std::string("ActiveX component can't create object")
+            << std::string("The host was looked for as A.APP and A.DB; other names are set in "
+                           "HKEY_CURRENT_USER\\Software\\Orvalen\\Orvalen\\Host.")
+            << QString("Run-time error '429':\n\nActiveX component can't create object\nThe host "
+                       "was looked for as A.APP and A.DB; other names are set in "
+                       "HKEY_CURRENT_USER\\Software\\Orvalen\\Orvalen\\Host.");
         QTest::newRow("markup stays text")
-            << 440 << std::string("<b>Unknown</b> contact")
+            << 440 << std::string("<b>Unknown</b> contact") << std::string()
             << QString("Run-time error '440':\n\n<b>Unknown</b> contact");
     }
 
@@ -73,9 +82,10 @@ private slots:
     {
         QFETCH(int, number);
         QFETCH(std::string, description);
+        QFETCH(std::string, hint);
         QFETCH(QString, text);
         StandardErrorCapture standardError;
-        reportFault(host::Fault(number, description));
+        reportFault(host::Fault(number, description, hint));
         // The same text on standard error, for a start from a terminal or a log.
         QCOMPARE(standardError.finish(), text.toLocal8Bit() + '\n');
         QCOMPARE(boxes().size(), 1);

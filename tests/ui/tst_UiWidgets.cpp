@@ -1,5 +1,6 @@
 #include "ui/DatePicker.h"
 #include "ui/DigitsLineEdit.h"
+#include "ui/FormControls.h"
 #include "ui/SortedListItem.h"
 #include "ui/WindowPlacement.h"
 
@@ -9,10 +10,20 @@
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QDialog>
+#include <QHelpEvent>
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
 
 // The widgets the dialogs share, on their own.
 class TestUiWidgets : public QObject {
@@ -109,6 +120,91 @@ private slots:
             shown << list.item(row)->text();
         QCOMPARE(shown,
                  (QStringList{"<<Empty>>", "Gadget", "gizmo", "WIDGET", "Widget", "widget"}));
+    }
+
+    // A selection that the user cannot see is no selection: also while another control has the
+    // focus, and in a palette whose inactive selection is the window's colour (as Windows' is),
+    // the selected entry is drawn as with the focus, clearly apart from the list's base.
+    void selectionShowsWithoutTheFocus_data()
+    {
+        QTest::addColumn<QString>("style");
+        for (const QString& style : QStyleFactory::keys())
+            QTest::newRow(qPrintable(style)) << style;
+    }
+    void selectionShowsWithoutTheFocus()
+    {
+        QFETCH(QString, style);
+        const std::unique_ptr<QStyle> drawing(QStyleFactory::create(style));
+        QWidget window;
+        window.resize(200, 140);
+        QPalette palette = drawing->standardPalette();
+        palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                         palette.color(QPalette::Inactive, QPalette::Window));
+        palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                         palette.color(QPalette::Inactive, QPalette::Text));
+        window.setPalette(palette);
+        auto* list = ui::controls::sortedListBox("list", "List", QRect(0, 0, 150, 100), &window);
+        auto* other = new QLineEdit(&window);
+        other->setGeometry(0, 110, 150, 20);
+        for (QWidget* widget : {static_cast<QWidget*>(list), list->viewport(),
+                                static_cast<QWidget*>(other)})
+            widget->setStyle(drawing.get());
+        for (const auto* text : {"Gadget", "Widget", "Zeppelin"})
+            list->addItem(new ui::SortedListItem(QString::fromUtf8(text)));
+        list->item(1)->setSelected(true);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        // Right of the text, in the middle of the row: the selection's colour or the base's.
+        const auto colourIn = [list](int row) {
+            const QRect place = list->visualItemRect(list->item(row));
+            return list->viewport()->grab().toImage().pixelColor(place.right() - 6,
+                                                                 place.center().y());
+        };
+        list->setFocus();
+        QVERIFY(QTest::qWaitFor([list] { return list->hasFocus(); }));
+        const QColor focused = colourIn(1);
+        other->setFocus();
+        QVERIFY(QTest::qWaitFor([other] { return other->hasFocus(); }));
+        const QColor selected = colourIn(1);
+        const QColor base = colourIn(2);
+        QCOMPARE(selected, focused);
+        const int apart = std::max({std::abs(selected.red() - base.red()),
+                                    std::abs(selected.green() - base.green()),
+                                    std::abs(selected.blue() - base.blue())});
+        QVERIFY2(apart >= 40, qPrintable(QString("selection %1 on base %2")
+                                             .arg(selected.name(), base.name())));
+    }
+
+    // A long entry is cut short to the list's width, its whole text in its tool tip; no
+    // horizontal scroll bar takes a row's room.
+    void longEntriesFitTheList()
+    {
+        QWidget window;
+        auto* list = ui::controls::sortedListBox("list", "List", QRect(0, 0, 120, 100), &window);
+        const QString longText =
+            QStringLiteral("Widget Professional Edition with the extended service contract");
+        for (const QString& text : {QStringLiteral("Gadget"), longText})
+            list->addItem(new ui::SortedListItem(text));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(!list->horizontalScrollBar()->isVisible());
+        QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+        const QRect longRow = list->visualItemRect(list->item(1));
+        QVERIFY(longRow.right() < list->viewport()->width());
+
+        const auto toolTipAt = [list](int row) {
+            const QPoint at = list->visualItemRect(list->item(row)).center();
+            QHelpEvent event(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+            QCoreApplication::sendEvent(list->viewport(), &event);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QCOMPARE(toolTipAt(0), QString());
+        QCOMPARE(toolTipAt(1), longText);
+        // An entry that shows whole takes the long one's tip away.
+        toolTipAt(0);
+        QTRY_VERIFY(!QToolTip::isVisible());
     }
 
     void datePickerShowsTheDateOnly()

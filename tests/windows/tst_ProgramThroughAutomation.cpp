@@ -293,27 +293,97 @@ TEST_P(LookupCommandThroughAutomation, PrintsEndsAndShowsAsDocumented)
     }
 }
 
-// A person's lookup through the dialogs, played by the user-script plugin: contacts with sales
-// meeting a condition, the condition chosen in the editor, Done, OK.
-TEST_F(DialogsThroughAutomation, MainDialogAndEditorMakeTheLookup)
+// orvalen.exe as a person uses it, played by the plugins offscreen: the user script's steps, and
+// every message box written to standard output and answered with its first button.
+ProgramRun runDialogs(const wchar_t* steps, const ScratchFolder& folder)
 {
-    const ScratchFolder folder;
     wchar_t plugins[MAX_PATH];
     GetFullPathNameW(ORVALEN_TEST_PLUGINS, MAX_PATH, plugins, nullptr);
     const ScopedVariable platform(L"QT_QPA_PLATFORM", L"offscreen");
     const ScopedVariable pluginPath(L"QT_PLUGIN_PATH", plugins);
     const ScopedVariable person(L"QT_QPA_GENERIC_PLUGINS", L"orvalenboxanswerer,orvalenuserscript");
-    const ScopedVariable script(L"ORVALEN_USER_SCRIPT", L"click optHave1\n"
-                                                        L"click cmdConditions\n"
-                                                        L"pick cmbMain0 Types\n"
-                                                        L"select lstMainCriteria0 Renewal\n"
-                                                        L"click cmdDone\n"
-                                                        L"click cmdOK\n");
-    const long viewsBefore = m_control.number(L"ViewCount");
-
+    const ScopedVariable script(L"ORVALEN_USER_SCRIPT", steps);
     wchar_t program[MAX_PATH];
     GetFullPathNameW(ORVALEN_WINDOW_PROGRAM, MAX_PATH, program, nullptr);
-    const ProgramRun dialogs = run(program, L"", folder);
+    return run(program, L"", folder);
+}
+
+// No host registered under the names the settings give: fault 429 from the console and in the
+// dialogs' box alike, each with the line that names the identifiers tried and where to set others.
+class HostNotRegistered : public ServedDemo, public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::wstring key = L"Software\\Orvalen\\Orvalen\\Host";
+        setValue(key, L"ApplicationProgId", L"Orvalen.NotRegistered.Application");
+        setValue(key, L"DatabaseProgId", L"Orvalen.NotRegistered.Database");
+    }
+    void TearDown() override { forgetSettings(); }
+
+    static constexpr const char* Fault = "Run-time error '429':";
+    static constexpr const char* Description = "ActiveX component can't create object";
+    static constexpr const char* Hint =
+        "The host was looked for as Orvalen.NotRegistered.Application and "
+        "Orvalen.NotRegistered.Database; other names are set in "
+        "HKEY_CURRENT_USER\\Software\\Orvalen\\Orvalen\\Host (ApplicationProgId, DatabaseProgId).";
+
+    // The report's lines in `text`, one after another.
+    static void expectReport(const std::string& text)
+    {
+        const auto fault = text.find(Fault);
+        ASSERT_NE(fault, std::string::npos) << text;
+        const auto description = text.find(Description, fault);
+        ASSERT_NE(description, std::string::npos) << text;
+        EXPECT_NE(text.find(Hint, description), std::string::npos) << text;
+    }
+};
+
+TEST_F(HostNotRegistered, TheConsoleNamesTheIdentifiersTried)
+{
+    const ScratchFolder folder;
+    const ProgramRun command =
+        run(programUnderTest(ORVALEN_CONSOLE_PROGRAM), L"lookup --all --dry-run", folder);
+    EXPECT_EQ(command.status, 1u) << command.errors;
+    EXPECT_EQ(command.output, "");
+    expectReport(command.errors);
+}
+
+TEST_F(HostNotRegistered, TheDialogsBoxNamesTheIdentifiersTried)
+{
+    const ScratchFolder folder;
+    const ProgramRun dialogs = runDialogs(L"", folder);
+    EXPECT_EQ(dialogs.status, 1u) << dialogs.errors;
+    // One box, titled as the program.
+    ASSERT_EQ(dialogs.output.rfind("[Orvalen]", 0), 0u) << dialogs.output;
+    EXPECT_EQ(std::count(dialogs.output.begin(), dialogs.output.end(), '['), 1) << dialogs.output;
+    expectReport(dialogs.output);
+}
+
+// The help tells what a stopped run returns as Windows ends it, not as a signal would.
+TEST(ConsoleProgram, HelpTellsHowAStoppedRunEnds)
+{
+    const ScratchFolder folder;
+    const ProgramRun help = run(programUnderTest(ORVALEN_CONSOLE_PROGRAM), L"--help", folder);
+    EXPECT_EQ(help.status, 0u) << help.errors;
+    EXPECT_NE(help.output.find("1 a fault, -1073741510 (STATUS_CONTROL_C_EXIT) stopped by Ctrl+C,"),
+              std::string::npos)
+        << help.output;
+    EXPECT_EQ(help.output.find("signal"), std::string::npos) << help.output;
+}
+
+// A person's lookup through the dialogs, played by the user-script plugin: contacts with sales
+// meeting a condition, the condition chosen in the editor, Done, OK.
+TEST_F(DialogsThroughAutomation, MainDialogAndEditorMakeTheLookup)
+{
+    const ScratchFolder folder;
+    const long viewsBefore = m_control.number(L"ViewCount");
+    const ProgramRun dialogs = runDialogs(L"click optHave1\n"
+                                          L"click cmdConditions\n"
+                                          L"pick cmbMain0 Types\n"
+                                          L"select lstMainCriteria0 Renewal\n"
+                                          L"click cmdDone\n"
+                                          L"click cmdOK\n",
+                                          folder);
 
     EXPECT_EQ(dialogs.status, 0u) << dialogs.errors;
     // Every step taken, and no message box on the way.

@@ -1,9 +1,13 @@
 // What differs on Windows, seen through Windows' own calls: the settings in the registry, the
 // single-instance lock in the local application data folder, files under names that no ANSI code
-// page holds, and text on the console through its wide-character calls.
+// page holds, text on the console through its wide-character calls, and the progress line in a
+// console.
 #include "app/ConditionSettings.h"
 #include "app/ConsoleText.h"
 #include "app/HostIdentifiers.h"
+#include "cli/ConsoleLine.h"
+#include "cli/PlatformConsole.h"
+#include "cli/TerminalProgress.h"
 #include "host/Utf8Path.h"
 #include "host/memory/MemoryHost.h"
 #include "host/memory/MemoryHostConnector.h"
@@ -15,7 +19,6 @@
 #include "TestMain.h"
 
 #include <QDir>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <windows.h>
@@ -23,6 +26,7 @@
 #include <io.h>
 #include <shlobj.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -80,6 +84,61 @@ std::string utf8(const QString& text)
     return text.toStdString();
 }
 
+// A console of the test's own, its screen buffer open for writing through a C stream and for
+// reading back: under a test runner the standard streams are pipes, and the process may have no
+// console or one that is not a screen.
+class TestConsole {
+public:
+    TestConsole()
+    {
+        FreeConsole();
+        if (!AllocConsole())
+            return;
+        const HANDLE screenBuffer = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                                OPEN_EXISTING, 0, nullptr);
+        if (screenBuffer == INVALID_HANDLE_VALUE)
+            return;
+        m_stream = _fdopen(_open_osfhandle(intptr_t(screenBuffer), _O_WRONLY | _O_BINARY), "wb");
+        if (m_stream)
+            m_screen = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(m_stream)));
+    }
+    ~TestConsole()
+    {
+        if (m_stream)
+            std::fclose(m_stream);
+        FreeConsole();
+    }
+    TestConsole(const TestConsole&) = delete;
+    TestConsole& operator=(const TestConsole&) = delete;
+
+    std::FILE* stream() const { return m_stream; }
+    HANDLE screen() const { return m_screen; }
+
+    COORD cursor() const
+    {
+        CONSOLE_SCREEN_BUFFER_INFO info{};
+        GetConsoleScreenBufferInfo(m_screen, &info);
+        return info.dwCursorPosition;
+    }
+    // What row `line` of the screen shows, to its end.
+    QString row(SHORT line) const
+    {
+        CONSOLE_SCREEN_BUFFER_INFO info{};
+        GetConsoleScreenBufferInfo(m_screen, &info);
+        std::wstring shown(std::size_t(info.dwSize.X), L'\0');
+        DWORD count = 0;
+        ReadConsoleOutputCharacterW(m_screen, shown.data(), DWORD(shown.size()), COORD{0, line},
+                                    &count);
+        shown.resize(count);
+        return QString::fromStdWString(shown);
+    }
+
+private:
+    std::FILE* m_stream = nullptr;
+    HANDLE m_screen = INVALID_HANDLE_VALUE;
+};
+
 } // namespace
 
 class TestWindowsPlatform : public QObject {
@@ -130,6 +189,9 @@ private slots:
         const app::HostIdentifiers identifiers = app::HostIdentifiers::read();
         QCOMPARE(QString::fromStdString(identifiers.application), expectedApplication);
         QCOMPARE(QString::fromStdString(identifiers.database), expectedDatabase);
+        // Where a person sets other names, as reg add takes it.
+        QCOMPARE(QString::fromStdString(identifiers.place),
+                 QStringLiteral("HKEY_CURRENT_USER\\Software\\Orvalen\\Orvalen\\Host"));
     }
 
     // One place per user for every way of starting, whatever the session: the user's local
@@ -210,24 +272,12 @@ private slots:
         received.resize(read);
         QCOMPARE(received, bytes);
 
-        // A console of the test's own: under a test runner the standard streams are pipes, and
-        // the process may have no console or one that is not a screen.
-        FreeConsole();
-        QVERIFY(AllocConsole());
-        const auto freeConsole = qScopeGuard([] { FreeConsole(); });
-        // Open for reading too: the test reads back what the console shows.
-        const HANDLE screenBuffer =
-            CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                        nullptr, OPEN_EXISTING, 0, nullptr);
-        QVERIFY(screenBuffer != INVALID_HANDLE_VALUE);
-        std::FILE* console =
-            _fdopen(_open_osfhandle(intptr_t(screenBuffer), _O_WRONLY | _O_BINARY), "wb");
-        QVERIFY(console);
-        const auto closeConsole = qScopeGuard([console] { std::fclose(console); });
-        const HANDLE screen = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(console)));
+        const TestConsole console;
+        QVERIFY(console.stream());
+        const HANDLE screen = console.screen();
         const COORD origin{0, 0};
         QVERIFY(SetConsoleCursorPosition(screen, origin));
-        QVERIFY(app::writeText(console, bytes));
+        QVERIFY(app::writeText(console.stream(), bytes));
         const std::wstring expected = wide(text);
         std::wstring shown(expected.size(), L'\0');
         DWORD count = 0;
@@ -235,6 +285,73 @@ private slots:
                                             &count));
         shown.resize(count);
         QCOMPARE(QString::fromStdWString(shown), text);
+    }
+
+    // The progress line in a real console, shown and then finished, or followed by a message:
+    // whatever the console makes of control sequences, its screen shows none of them, and
+    // nothing of the line stays.
+    void progressLineInTheConsole_data()
+    {
+        QTest::addColumn<int>("drawing");
+        QTest::addColumn<QString>("message");
+        const QString message =
+            QStringLiteral("No records were found that match the specified criteria.");
+        const auto allows = int(cli::ConsoleDrawing::AsTheConsoleAllows);
+        const auto cursorCalls = int(cli::ConsoleDrawing::CursorCalls);
+        QTest::newRow("finished") << allows << QString();
+        QTest::newRow("then a message") << allows << message;
+        QTest::newRow("cursor calls, finished") << cursorCalls << QString();
+        QTest::newRow("cursor calls, then a message") << cursorCalls << message;
+    }
+    void progressLineInTheConsole()
+    {
+        QFETCH(int, drawing);
+        QFETCH(QString, message);
+        const TestConsole console;
+        QVERIFY(console.stream());
+        QVERIFY(app::writeText(console.stream(), "Earlier output\n"));
+        const SHORT row = console.cursor().Y;
+        const auto noControlSequences = [&console, row] {
+            for (SHORT shown = 0; shown <= row + 1; ++shown) {
+                const QString text = console.row(shown);
+                QVERIFY2(!text.contains(QChar(0x1b)) && !text.contains("[K"), qPrintable(text));
+            }
+        };
+        {
+            cli::TerminalProgress progress(
+                cli::consoleLine(console.stream(), cli::ConsoleDrawing(drawing)), {},
+                std::chrono::milliseconds(0));
+            progress.passStarted("Reading sales/opportunity records");
+            for (int record = 0; record < 1000; ++record)
+                progress.recordRead();
+            QVERIFY2(console.row(row).startsWith("Reading sales/opportunity records: "),
+                     qPrintable(console.row(row)));
+            noControlSequences();
+        }
+        if (!message.isEmpty())
+            QVERIFY(app::writeText(console.stream(), utf8(message + '\n')));
+        noControlSequences();
+        QCOMPARE(console.row(SHORT(row - 1)).trimmed(), QStringLiteral("Earlier output"));
+        QCOMPARE(console.row(row).trimmed(), message);
+        QCOMPARE(console.cursor().Y, SHORT(message.isEmpty() ? row : row + 1));
+        QCOMPARE(console.cursor().X, SHORT(0));
+    }
+
+    // A file, a pipe or the null device is read by no person: no line, not a byte of it.
+    void noProgressLineWhenRedirected()
+    {
+        HANDLE readEnd = nullptr;
+        HANDLE writeEnd = nullptr;
+        QVERIFY(CreatePipe(&readEnd, &writeEnd, nullptr, 0));
+        std::FILE* pipe = _fdopen(_open_osfhandle(intptr_t(writeEnd), _O_WRONLY | _O_BINARY), "wb");
+        QVERIFY(pipe);
+        QVERIFY(!cli::platform::progressLineFor(pipe));
+        std::fclose(pipe);
+        CloseHandle(readEnd);
+        std::FILE* null = std::fopen("NUL", "wb");
+        QVERIFY(null);
+        QVERIFY(!cli::platform::progressLineFor(null));
+        std::fclose(null);
     }
 };
 

@@ -11,42 +11,44 @@ namespace automation {
 
 namespace {
 
-[[noreturn]] void throwCannotCreate()
+DispatchObject createObject(const std::string& progId, const std::string& notFoundHint)
 {
-    throw host::Fault(host::Fault::HostNotRunning, "ActiveX component can't create object");
-}
-
-DispatchObject createObject(const std::string& progId)
-{
+    const auto cannotCreate = [&notFoundHint] {
+        return host::Fault(host::Fault::HostNotRunning, "ActiveX component can't create object",
+                           notFoundHint);
+    };
     const std::wstring name = toUtf16(progId);
     CLSID classId{};
     if (FAILED(CLSIDFromProgID(name.c_str(), &classId)))
-        throwCannotCreate();
+        throw cannotCreate();
     IDispatch* object = nullptr;
     if (FAILED(CoCreateInstance(classId, nullptr, CLSCTX_LOCAL_SERVER | CLSCTX_INPROC_SERVER,
                                 IID_IDispatch, reinterpret_cast<void**>(&object))) ||
         !object)
-        throwCannotCreate();
+        throw cannotCreate();
     return DispatchObject(object);
 }
 
 } // namespace
 
 AutomationHostConnector::AutomationHostConnector(std::string applicationProgId,
-                                                 std::string databaseProgId)
+                                                 std::string databaseProgId,
+                                                 std::string notFoundHint)
     : m_applicationProgId(std::move(applicationProgId)),
-      m_databaseProgId(std::move(databaseProgId))
+      m_databaseProgId(std::move(databaseProgId)),
+      m_notFoundHint(std::move(notFoundHint))
 {
 }
 
 std::shared_ptr<host::Application> AutomationHostConnector::createApplication()
 {
-    return std::make_shared<AutomationApplication>(createObject(m_applicationProgId));
+    return std::make_shared<AutomationApplication>(
+        createObject(m_applicationProgId, m_notFoundHint));
 }
 
 std::shared_ptr<host::Database> AutomationHostConnector::createDatabase()
 {
-    return std::make_shared<AutomationDatabase>(createObject(m_databaseProgId));
+    return std::make_shared<AutomationDatabase>(createObject(m_databaseProgId, m_notFoundHint));
 }
 
 } // namespace automation

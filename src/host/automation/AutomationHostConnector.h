@@ -11,7 +11,10 @@ namespace automation {
 // apartment (ComApartment) and make every later call on those objects itself.
 class AutomationHostConnector : public host::HostConnector {
 public:
-    AutomationHostConnector(std::string applicationProgId, std::string databaseProgId);
+    // `notFoundHint` goes with fault 429, for the user: the identifiers tried and where they are
+    // set.
+    AutomationHostConnector(std::string applicationProgId, std::string databaseProgId,
+                            std::string notFoundHint = {});
 
     // An identifier that is not registered, or a host that cannot be started, is fault 429.
     std::shared_ptr<host::Application> createApplication() override;
@@ -20,6 +23,7 @@ public:
 private:
     std::string m_applicationProgId;
     std::string m_databaseProgId;
+    std::string m_notFoundHint;
 };
 
 } // namespace automation
