@@ -63,9 +63,14 @@ LookupCommand::LookupCommand(LookupRequest request, CommandWiring wiring)
 
 int LookupCommand::run()
 {
-    // A bad file is told before the host or the lock is touched.
-    if (!m_request.allContacts && !readConditions())
-        return status::Refused;
+    // A bad file is told before the host or the lock is touched. Its reading can wait long (a
+    // writer of standard input that says nothing): a request to stop ends it.
+    try {
+        if (!m_request.allContacts && !readConditions())
+            return status::Refused;
+    } catch (const conditions::RunStopped&) {
+        return reportStopped();
+    }
     try {
         try {
             return attachAndRun();
@@ -139,8 +144,11 @@ bool LookupCommand::readConditions()
                                            : m_request.conditionsPath;
     conditions::ConditionsFile read =
         readsStandardInput()
-            ? conditions::readConditionsStream(standardInput(), app::Clock::today())
-            : conditions::readConditionsFileAt(path, app::Clock::today());
+            ? conditions::readConditionsStream(readStandardInput, app::Clock::today())
+            : conditions::readConditionsFileAt(path, app::Clock::today(),
+                                               &InterruptWatch::stopRequested);
+    // What a stopped reading read is no file to judge.
+    stopIfRequested();
     for (const std::string& problem : read.problems)
         writeError(conditionsName() + QStringLiteral(": ") + QString::fromStdString(problem));
     if (!read.conditions)

@@ -8,7 +8,6 @@
 #include <cstring>
 
 #ifdef _WIN32
-#include <fcntl.h>
 #include <io.h>
 #define isatty _isatty
 #define fileno _fileno
@@ -17,15 +16,6 @@
 #endif
 
 namespace cli {
-
-std::FILE* standardInput()
-{
-#ifdef _WIN32
-    // Text mode would turn line ends into others and end the input at the first Ctrl+Z.
-    _setmode(fileno(stdin), _O_BINARY);
-#endif
-    return stdin;
-}
 
 void writeError(const QString& message)
 {

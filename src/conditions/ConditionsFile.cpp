@@ -390,14 +390,15 @@ ConditionsFile conditionsIn(SmallFile input, std::chrono::local_days today)
 } // namespace
 
 ConditionsFile readConditionsFileAt(const std::filesystem::path& path,
-                                   std::chrono::local_days today)
+                                   std::chrono::local_days today,
+                                   const std::function<bool()>& stopRequested)
 {
-    return conditionsIn(readSmallFile(path, LargestConditionsFile), today);
+    return conditionsIn(readSmallFile(path, LargestConditionsFile, stopRequested), today);
 }
 
-ConditionsFile readConditionsStream(std::FILE* stream, std::chrono::local_days today)
+ConditionsFile readConditionsStream(const ReadSome& readSome, std::chrono::local_days today)
 {
-    return conditionsIn(readSmallStream(stream, LargestConditionsFile), today);
+    return conditionsIn(readSmallStream(readSome, LargestConditionsFile), today);
 }
 
 } // namespace conditions

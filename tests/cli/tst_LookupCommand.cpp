@@ -844,6 +844,51 @@ private slots:
         verifyNothingLeftBehind();
     }
 
+    void aSignalStopsTheWaitForStandardInput_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<QByteArray>("written");
+        const QByteArray partial = "{\"version\": 1, \"conditions\": [{\"field\": \"Prod";
+        QTest::newRow("Ctrl+C, the input idle") << SIGINT << QByteArray();
+        QTest::newRow("a termination, part of a text written") << SIGTERM << partial;
+        QTest::newRow("the terminal closing, the input idle") << SIGHUP << QByteArray();
+        QTest::newRow("Ctrl+\\, part of a text written") << SIGQUIT << partial;
+    }
+
+    // The writer of standard input keeps it open and says no more: a signal ends the wait for
+    // the rest at once, and the command ends as the signal asks, what it read left unjudged.
+    void aSignalStopsTheWaitForStandardInput()
+    {
+        QFETCH(int, signal);
+        QFETCH(QByteArray, written);
+        startTheUsersHost(salesOfFiveContacts(), currentLookup());
+        int input[2];
+        QVERIFY(::pipe(input) == 0);
+        const auto closeInput = qScopeGuard([&input] {
+            ::close(input[0]);
+            ::close(input[1]);
+        });
+        ::fcntl(input[1], F_SETFD, FD_CLOEXEC);
+        QCOMPARE(::write(input[1], written.constData(), std::size_t(written.size())),
+                 ssize_t(written.size()));
+        QFile output("/dev/null");
+        QVERIFY(output.open(QIODevice::WriteOnly));
+        StartedOrvalen command({"lookup", "--conditions", "-", "--dry-run"}, commandEnvironment(),
+                               output.handle(), m_files->filePath("err"), input[0]);
+        QVERIFY(command.started());
+        // Its handlers are in place before it reads: from then on the signal is its to answer,
+        // whether it is waiting already or about to.
+        QVERIFY(QTest::qWaitFor([&command, signal] { return command.catches(signal); }, 20000));
+
+        command.signal(signal);
+        const std::optional<int> ended = command.finishWithin(20000);
+
+        QVERIFY2(ended, "the command still waits for its input");
+        QCOMPARE(*ended, 128 + signal);
+        QCOMPARE(command.err(), QString("Stopped: the host is left as it was.\n"));
+        QVERIFY(usersHost().views.empty());
+    }
+
     void aFailedOutputIsAFault_data()
     {
         QTest::addColumn<QString>("output");
