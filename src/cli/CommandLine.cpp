@@ -3,6 +3,7 @@
 #include "app/FaultText.h"
 #include "cli/InterruptWatch.h"
 #include "cli/StandardStreams.h"
+#include "host/QuotedText.h"
 
 #include <QCoreApplication>
 
@@ -87,7 +88,8 @@ int runCommandLine(const QStringList& arguments, CommandWiring wiring,
         app::writeFaultText(app::currentFault());
         return status::Fault;
     }
-    return usageProblem(QStringLiteral("unknown command '%1'").arg(command));
+    return usageProblem(QStringLiteral("unknown command '%1'")
+                            .arg(QString::fromStdString(host::shortened(command.toStdString()))));
 }
 
 } // namespace cli

@@ -15,7 +15,7 @@ namespace cli {
 // with conditions::RunStopped, however long the writer of the input stays silent.
 long long readStandardInput(char* buffer, std::size_t size);
 
-// One message, a line of its own.
+// One message, a line of its own, its control characters escaped (host::printable).
 void writeError(const QString& message);
 // Exactly `text`, at once (the progress line).
 void writeToStandardError(std::string_view text);

@@ -6,12 +6,18 @@
 #include "conditions/ConditionsFile.h"
 #include "conditions/ConditionsFileText.h"
 #include "conditions/UnlistedItems.h"
+#include "host/QuotedText.h"
 #include "ui/FileDialogs.h"
 #include "ui/MessageBoxes.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QSaveFile>
+#include <QScreen>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -43,23 +49,62 @@ void rememberFolderOf(const QString& path)
     app::ConditionSettings::storeConditionsFolder(QFileInfo(path).absolutePath());
 }
 
-// `lines`, one a line after `heading`.
-QString listed(QString heading, const std::vector<std::string>& lines)
+// A box lists this many lines at most, each cut this short: a file can hold a hundred thousand
+// problems, and a box of them all would take minutes to lay out and stand taller than the screen.
+constexpr std::size_t MostBoxLines = 20;
+constexpr std::size_t LongestBoxLine = 300;
+// What a box takes besides its lines: its title, heading, last line, button and margins.
+constexpr int BoxFramePixels = 220;
+
+// How many text lines of a box the screen has room for, and how many characters a box's line
+// holds before it wraps (a box wraps its text at about half the screen's width, 500 pixels at
+// most).
+struct BoxRoom {
+    int lines;
+    int charactersPerLine;
+};
+
+BoxRoom boxRoom(const QWidget* parent)
 {
-    for (const std::string& line : lines)
-        heading += QLatin1Char('\n') + QString::fromStdString(line);
+    const QScreen* screen = parent && parent->screen() ? parent->screen()
+                                                       : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+    const QFontMetrics metrics(QApplication::font("QMessageBox"));
+    const int wrapWidth = std::min(available.width() / 2, 500);
+    return {std::max(1, (available.height() - BoxFramePixels) / std::max(1, metrics.lineSpacing())),
+            std::max(20, wrapWidth / std::max(1, metrics.averageCharWidth()))};
+}
+
+// `lines`, one a line after `heading`, as many as the screen has room for (MostBoxLines at most),
+// then how many more there are: "... and 2999 more". Their control characters show escaped.
+QString listed(const QWidget* parent, QString heading, const std::vector<std::string>& lines)
+{
+    const BoxRoom room = boxRoom(parent);
+    int linesLeft = room.lines - 1;
+    std::size_t shown = 0;
+    for (; shown < lines.size() && shown < MostBoxLines; ++shown) {
+        const std::string line = host::printable(host::shortened(lines[shown], LongestBoxLine));
+        const QString text = QString::fromStdString(line);
+        const int wrapped = 1 + int(text.size()) / room.charactersPerLine;
+        if (shown > 0 && wrapped > linesLeft)
+            break;
+        linesLeft -= wrapped;
+        heading += QLatin1Char('\n') + text;
+    }
+    if (shown < lines.size())
+        heading += QStringLiteral("\n... and %1 more").arg(lines.size() - shown);
     return heading;
 }
 
 // Tells the items that the host's lists do not hold, as the command line warns about them.
-void tellUnlistedItems(const QString& name, const conditions::ConditionSet& set,
+void tellUnlistedItems(QWidget* parent, const QString& name, const conditions::ConditionSet& set,
                        host::DropDownListTable& lists)
 {
     std::vector<std::string> told;
     for (const conditions::UnlistedItem& item : conditions::itemsNotInHostLists(set, lists))
         told.push_back(name.toStdString() + ": " + conditions::describe(item));
     if (!told.empty())
-        tell(listed(QStringLiteral("These items find no records:"), told),
+        tell(listed(parent, QStringLiteral("These items find no records:"), told),
              QMessageBox::Information);
 }
 
@@ -75,14 +120,14 @@ bool open(QWidget* parent, host::DropDownListTable& lists)
     const conditions::ConditionsFile read = conditions::readConditionsFileAt(
         std::filesystem::path(path.toStdU16String()), app::Clock::today());
     if (!read.conditions) {
-        tell(listed(QStringLiteral("The conditions in %1 cannot be opened:").arg(name),
+        tell(listed(parent, QStringLiteral("The conditions in %1 cannot be opened:").arg(name),
                     read.problems),
              QMessageBox::Warning);
         return false;
     }
     conditions::conditionSet() = *read.conditions;
     rememberFolderOf(path);
-    tellUnlistedItems(name, *read.conditions, lists);
+    tellUnlistedItems(parent, name, *read.conditions, lists);
     return true;
 }
 

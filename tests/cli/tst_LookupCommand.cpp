@@ -889,6 +889,60 @@ private slots:
         QVERIFY(usersHost().views.empty());
     }
 
+    void outsideTextIsEscapedAndCutShort_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("told");
+        const QStringList fromInput{"lookup", "--conditions", "-", "--dry-run"};
+        const QByteArray products = "{\"version\": 1, \"conditions\": [{\"field\": \"Products\", ";
+        QTest::newRow("a key: ESC and BEL, setting the title and clearing the screen")
+            << fromInput
+            << products + "\"items\": [\"Widget\"], \"\\u001b]0;X\\u0007\\u001b[2J\": 1}]}"
+            << "standard input: conditions[0].\\x1B]0;X\\x07\\x1B[2J: unknown field";
+        QTest::newRow("a value: U+009B")
+            << fromInput
+            << QByteArray("{\"version\": 1, \"conditions\": [{\"field\": \"Units\\u009b[2J\"}]}")
+            << "standard input: conditions[0].field: no field is named \"Units\\u009B[2J\";";
+        QTest::newRow("a syntax error's excerpt: DEL")
+            << fromInput << QByteArray("{\"version\": 1, \"conditions\": [\x7f]}")
+            << "last read: '\"conditions\": [\\x7F'";
+        QTest::newRow("a key of a megabyte")
+            << fromInput
+            << products + "\"items\": [\"Widget\"], \"" + QByteArray(1000000, 'k') + "\": 1}]}"
+            << "standard input: conditions[0]." + QString(80, 'k')
+                   + "... (1000000 characters): unknown field";
+        QTest::newRow("an option: ESC") << QStringList{"lookup", "--all", "--\x1b[2J"}
+                                        << QByteArray() << "unknown option '--\\x1B[2J'";
+        QTest::newRow("an argument of 100,000 characters, U+009B first")
+            << QStringList{"lookup", "--all", QChar(0x9B) + QString(99999, 'a')} << QByteArray()
+            << "unexpected argument '\\u009B" + QString(79, 'a') + "... (100000 characters)'";
+        QTest::newRow("a command: BEL")
+            << QStringList{"look\aup"} << QByteArray() << "unknown command 'look\\x07up'";
+    }
+
+    // What the messages quote from outside (the file's keys, values and text, the arguments)
+    // reaches the terminal with its control characters escaped, and a long quote cut short: a
+    // message is a line of its own that commands nothing.
+    void outsideTextIsEscapedAndCutShort()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, input);
+        QFETCH(QString, told);
+        startTheUsersHost(salesOfFiveContacts(), currentLookup());
+
+        const ProgramRun run = runOrvalen(arguments, commandEnvironment(), input);
+
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(told), qPrintable(run.err));
+        for (const QString& line : run.err.split('\n')) {
+            QVERIFY2(line.size() < 400, qPrintable(line.left(400)));
+            for (const QChar c : line)
+                QVERIFY2(c >= ' ' && c != QChar(0x7F) && (c < QChar(0x80) || c > QChar(0x9F)),
+                         qPrintable(line));
+        }
+    }
+
     void aFailedOutputIsAFault_data()
     {
         QTest::addColumn<QString>("output");

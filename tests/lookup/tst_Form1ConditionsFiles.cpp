@@ -10,6 +10,9 @@
 #include "host/LocalDateTime.h"
 
 #include <QAction>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QScreen>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -209,6 +212,52 @@ private slots:
         QVERIFY(f.control(QStringLiteral("cmdOK"))->isEnabled());
         QCOMPARE(settingsValue(QStringLiteral("ConditionsFolder")), QString());
         QVERIFY(f.ends().isEmpty());
+    }
+
+    // A file of a hundred thousand problems, the first of them long: the box names as many as
+    // the screen has room for (twenty at most), each cut short and its control characters
+    // escaped, and how many more there are; the real box fits the screen.
+    void aLongListOfProblemsFitsTheScreen()
+    {
+        QByteArray text = R"({"version": 1, "conditions": [{"field": "Products", )"
+                           "\"\\u001b]0;X\\u0007\": 0, ";
+        for (int key = 0; key < 30; ++key)
+            text += "\"" + QByteArray(1000, 'A') + QByteArray::number(key) + "\\u001b[2J\": 0, ";
+        text += R"("items": [1)" + QByteArray(",1").repeated(99999) + "]}]}";
+        const QString file = writeConditions(text);
+        f.answerFileDialogs(file);
+        QElapsedTimer opening;
+        opening.start();
+
+        action("mnuOpenConditions")->trigger();
+
+        const qint64 openedAfter = opening.elapsed();
+        QCOMPARE(f.boxes().size(), 1);
+        const QString told = f.boxes()[0].text;
+        const QStringList lines = told.split('\n');
+        QCOMPARE(lines.first(), QStringLiteral("The conditions in c.json cannot be opened:"));
+        const qsizetype shown = lines.size() - 2;
+        QVERIFY2(shown >= 2 && shown <= 20, qPrintable(told));
+        QCOMPARE(lines[1], QStringLiteral("conditions[0].\\x1B]0;X\\x07: unknown field"));
+        QCOMPARE(lines[2], "conditions[0]." + QString(80, 'A')
+                               + "... (1005 characters): unknown field");
+        QCOMPARE(lines.last(), QStringLiteral("... and %1 more").arg(100031 - shown));
+        for (const QChar c : told)
+            QVERIFY2(c >= ' ' || c == '\n', qPrintable(told));
+
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Orvalen"), told, QMessageBox::Ok);
+        box.setTextFormat(Qt::PlainText);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        const QRect screen = box.screen()->availableGeometry();
+        QVERIFY2(box.width() <= screen.width() && box.height() <= screen.height(),
+                 qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                                .arg(box.width())
+                                .arg(box.height())
+                                .arg(screen.width())
+                                .arg(screen.height())));
+        qInfo("opened with 100031 problems in %lld ms, the box %dx%d", openedAfter, box.width(),
+              box.height());
     }
 
     // A cancelled dialog opens or saves nothing.
