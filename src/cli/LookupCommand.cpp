@@ -13,8 +13,6 @@
 #include "host/LocalDateTime.h"
 #include "host/QuotedText.h"
 
-#include <QDir>
-
 #include <nlohmann/json.hpp>
 
 namespace cli {
@@ -178,7 +176,7 @@ int LookupCommand::attachAndRun()
     }
     // Runs that were killed could not put their folders away; none of this user's runs is under
     // way now, as the lock says.
-    PrivateLookupFolder::sweepFoldersOfGoneRuns(QDir::tempPath());
+    PrivateLookupFolder::sweepFoldersOfGoneRuns();
     stopIfRequested();
     if (!m_run.attach()) {
         writeError(QStringLiteral("Please open a database before running Orvalen!"));

@@ -13,6 +13,7 @@
 #include "cli/InterruptWatch.h"
 #include "cli/LookupCommand.h"
 #include "conditions/UnlistedItems.h"
+#include "host/QuotedText.h"
 #include "host/RecordingHost.h"
 #include "host/cmhost/Session.h"
 #include "host/cmhost/SqliteConnection.h"
@@ -941,6 +942,66 @@ private slots:
                 QVERIFY2(c >= ' ' && c != QChar(0x7F) && (c < QChar(0x80) || c > QChar(0x9F)),
                          qPrintable(line));
         }
+    }
+
+    void anUnusableTemporaryFolderIsAFault_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing, its name an escape sequence")
+            << "missing" << "No such file or directory";
+        QTest::newRow("a file") << "file" << "Not a directory";
+        QTest::newRow("a name too long") << "too long" << "File name too long";
+        QTest::newRow("read-only") << "read-only" << "Read-only file system";
+    }
+
+    // Add and Narrow keep the current lookup in the temporary folder: when that cannot be used,
+    // the fault names it, and nothing is made or swept anywhere else (the current folder holds
+    // a folder named as a gone run's).
+    void anUnusableTemporaryFolderIsAFault()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, reason);
+        QString temporary = m_files->filePath("tmp");
+        std::optional<UnwritableFolder> readOnly;
+        if (how == "missing") {
+            temporary = m_files->filePath("gone\x1b[2J");
+        } else if (how == "file") {
+            writeFile(temporary.toStdString(), "a file");
+        } else if (how == "too long") {
+            temporary = m_files->filePath(QString(5000, 'd'));
+        } else {
+            QVERIFY(QDir().mkpath(temporary));
+            readOnly.emplace(temporary, "read-only");
+            if (!readOnly->problem().isEmpty())
+                QSKIP(qPrintable(readOnly->problem()));
+            readOnly->makeUnwritable();
+            if (!readOnly->problem().isEmpty())
+                QSKIP(qPrintable(readOnly->problem()));
+        }
+        const QString current = m_files->filePath("current");
+        const QString goneRun = current + "/orvalen-99999999-AbC123";
+        QVERIFY(QDir().mkpath(goneRun));
+        startTheUsersHost(salesOfFiveContacts(), currentLookup());
+        const cmhost::SessionState before = usersHost();
+        QProcessEnvironment environment = commandEnvironment();
+        environment.insert("TMPDIR", temporary);
+
+        const ProgramRun run = runProgram(ORVALEN_PROGRAM, {"lookup", "--all", "--mode", "narrow"},
+                                          environment, {}, current);
+
+        QCOMPARE(run.exitCode, 1);
+        // The name quoted as every outside text is: escaped, and cut short.
+        const QString shown = QString::fromStdString(host::quoted(temporary.toStdString()));
+        QVERIFY(!shown.contains(QChar(0x1B)));
+        QCOMPARE(run.err, "Run-time error '75':\n\nPath/File access error: the temporary folder "
+                              + shown + " (TMPDIR) cannot be used: " + reason + "\n");
+        QCOMPARE(run.out, QString());
+        QCOMPARE(usersHost().views.size(), before.views.size());
+        QCOMPARE(usersHost().currentLookup, before.currentLookup);
+        QCOMPARE(QDir(current).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList{"orvalen-99999999-AbC123"});
+        QVERIFY(QFileInfo(goneRun).isDir());
     }
 
     void aFailedOutputIsAFault_data()
