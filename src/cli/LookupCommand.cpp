@@ -8,6 +8,7 @@
 #include "cli/StandardStreams.h"
 #include "cli/TerminalProgress.h"
 #include "conditions/ConditionsFile.h"
+#include "conditions/EmptyRanges.h"
 #include "conditions/UnlistedItems.h"
 #include "host/Fault.h"
 #include "host/LocalDateTime.h"
@@ -152,7 +153,13 @@ bool LookupCommand::readConditions()
     if (!read.conditions)
         return false;
     m_conditions = *read.conditions;
-    return true;
+    // A range that holds nothing finds nothing, which would look like a genuine empty result: it
+    // is named, and with --strict it stops the run before the host is touched.
+    const std::vector<conditions::EmptyRange> empty = conditions::emptyRanges(m_conditions);
+    for (const conditions::EmptyRange& range : empty)
+        writeError(conditionsName() + QStringLiteral(": ")
+                   + QString::fromStdString(conditions::describe(range)));
+    return empty.empty() || !m_request.strict;
 }
 
 // An item that the host's list does not hold finds nothing, which would look like a genuine empty

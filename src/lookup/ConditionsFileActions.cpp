@@ -5,6 +5,7 @@
 #include "conditions/ConditionSet.h"
 #include "conditions/ConditionsFile.h"
 #include "conditions/ConditionsFileText.h"
+#include "conditions/EmptyRanges.h"
 #include "conditions/UnlistedItems.h"
 #include "host/QuotedText.h"
 #include "ui/FileDialogs.h"
@@ -96,16 +97,24 @@ QString listed(const QWidget* parent, QString heading, const std::vector<std::st
     return heading;
 }
 
-// Tells the items that the host's lists do not hold, as the command line warns about them.
-void tellUnlistedItems(QWidget* parent, const QString& name, const conditions::ConditionSet& set,
-                       host::DropDownListTable& lists)
+// Tells the ranges that hold nothing and the items that the host's lists do not hold, as the
+// command line warns about them.
+void tellWhatFindsNothing(QWidget* parent, const QString& name,
+                          const conditions::ConditionSet& set, host::DropDownListTable& lists)
 {
     std::vector<std::string> told;
+    for (const conditions::EmptyRange& range : conditions::emptyRanges(set))
+        told.push_back(name.toStdString() + ": " + conditions::describe(range));
+    const bool rangesTold = !told.empty();
     for (const conditions::UnlistedItem& item : conditions::itemsNotInHostLists(set, lists))
         told.push_back(name.toStdString() + ": " + conditions::describe(item));
-    if (!told.empty())
-        tell(listed(parent, QStringLiteral("These items find no records:"), told),
-             QMessageBox::Information);
+    if (told.empty())
+        return;
+    tell(listed(parent,
+                rangesTold ? QStringLiteral("These conditions find no records:")
+                           : QStringLiteral("These items find no records:"),
+                told),
+         QMessageBox::Information);
 }
 
 } // namespace
@@ -127,7 +136,7 @@ bool open(QWidget* parent, host::DropDownListTable& lists)
     }
     conditions::conditionSet() = *read.conditions;
     rememberFolderOf(path);
-    tellUnlistedItems(parent, name, *read.conditions, lists);
+    tellWhatFindsNothing(parent, name, *read.conditions, lists);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "cli/CommandLine.h"
 #include "cli/InterruptWatch.h"
 #include "cli/LookupCommand.h"
+#include "conditions/EmptyRanges.h"
 #include "conditions/UnlistedItems.h"
 #include "host/QuotedText.h"
 #include "host/RecordingHost.h"
@@ -246,6 +247,18 @@ class TestLookupCommand : public QObject {
     // Where the dialog saves its conditions.
     QString savedConditions() const { return m_files->filePath("conditions.json"); }
 
+    // What the command tells before its run of the conditions the dialog saved: their ranges
+    // that hold nothing, one a line.
+    QString rangeWarnings(const LookupConditions& conditions) const
+    {
+        QString told;
+        if (conditions) {
+            for (const conditions::EmptyRange& range : conditions::emptyRanges(*conditions))
+                told += savedConditions() + ": " + QString::fromStdString(describe(range)) + '\n';
+        }
+        return told;
+    }
+
     // The arguments for `conditions`: --all, or the conditions file that the dialog saved for
     // them.
     QStringList lookupArguments(const LookupConditions& conditions, LookupMode mode) const
@@ -380,7 +393,8 @@ private slots:
             runCommand(lookupArguments(conditions, mode) << "--dry-run" << "--json");
 
         QCOMPARE(run.exitCode, expected.empty() ? 3 : 0);
-        QCOMPARE(run.err, expected.empty() ? NoRecords + '\n' : QString());
+        QCOMPARE(run.err,
+                 rangeWarnings(conditions) + (expected.empty() ? NoRecords + '\n' : QString()));
         QCOMPARE(run.outLines().size(), 1);
         const QJsonObject result = QJsonDocument::fromJson(run.out.toUtf8()).object();
         // A run with conditions also tells the days of its date conditions (none here).
@@ -415,7 +429,8 @@ private slots:
         const ProgramRun run = runCommand(lookupArguments(conditions, mode));
 
         QCOMPARE(run.exitCode, expected.empty() ? 3 : 0);
-        QCOMPARE(run.err, expected.empty() ? NoRecords + '\n' : QString());
+        QCOMPARE(run.err,
+                 rangeWarnings(conditions) + (expected.empty() ? NoRecords + '\n' : QString()));
         QCOMPARE(idsOf(run.outLines()), expected);
         const cmhost::SessionState command = usersHost();
         QCOMPARE(command.views.size(), dialog.views.size());
@@ -1002,6 +1017,67 @@ private slots:
         QCOMPARE(QDir(current).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
                  QStringList{"orvalen-99999999-AbC123"});
         QVERIFY(QFileInfo(goneRun).isDir());
+    }
+
+    void aRangeThatHoldsNothingIsNamed_data()
+    {
+        QTest::addColumn<QByteArray>("conditions");
+        QTest::addColumn<bool>("strict");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("err");
+        const QString none = NoRecords + "\n";
+        QTest::newRow("fixed days")
+            << QByteArray("{\"version\": 1, \"conditions\": [{\"field\": \"Forecasted Close Dates\",\n"
+"                   \"from\": \"2024-03-31\", \"to\": \"2024-01-01\"}]}")
+            << false << 3
+            << "standard input: condition 1: the range from 2024-03-31 to 2024-01-01 holds no "
+               "day; nothing can match\n" + none;
+        QTest::newRow("days from today")
+            << QByteArray("{\"version\": 2, \"conditions\": [{\"field\": \"Forecasted Close Dates\",\n"
+"                   \"from\": \"today+30\", \"to\": \"today\"}]}")
+            << false << 3 << "standard input: condition 1: the range from %1 to %2 holds no "
+                             "day; nothing can match\n" + none;
+        QTest::newRow("numbers, the second condition")
+            << QByteArray("{\"version\": 1, \"conditions\": [{\"field\": \"Products\", \"items\":\n"
+"                   [\"Widget\"]}, {\"field\": \"Units\", \"min\": \"0500\", \"max\": \"100\"}]}")
+            << false << 3
+            << "standard input: condition 2: the range from 0500 to 100 holds no value; "
+               "nothing can match\n" + none;
+        QTest::newRow("one number, leading zeros: no warning")
+            << QByteArray("{\"version\": 1, \"conditions\": [{\"field\": \"Units\", \"min\": \"003\",\n"
+"                   \"max\": \"3\"}]}")
+            << false << 0 << QString();
+        QTest::newRow("with --strict, a problem")
+            << QByteArray("{\"version\": 1, \"conditions\": [{\"field\": \"Amounts\", \"min\": \"2\",\n"
+"                   \"max\": \"1\"}]}")
+            << true << 2
+            << "standard input: condition 1: the range from 2 to 1 holds no value; nothing can "
+               "match\n";
+    }
+
+    // A date or numeric range whose start lies after its end finds nothing: that is said before
+    // the run, which goes on; with --strict it stops there, the host left as it was.
+    void aRangeThatHoldsNothingIsNamed()
+    {
+        QFETCH(QByteArray, conditions);
+        QFETCH(bool, strict);
+        QFETCH(int, exitCode);
+        QFETCH(QString, err);
+        startTheUsersHost(salesOfFiveContacts(), currentLookup());
+        const cmhost::SessionState before = usersHost();
+        QStringList arguments{"lookup", "--conditions", "-"};
+        if (strict)
+            arguments << "--strict";
+        const QDate today = QDate::currentDate();
+
+        const ProgramRun run = runOrvalen(arguments, commandEnvironment(), conditions);
+
+        if (err.contains("%1"))
+            err = err.arg(today.addDays(30).toString(Qt::ISODate), today.toString(Qt::ISODate));
+        QCOMPARE(run.err, err);
+        QCOMPARE(run.exitCode, exitCode);
+        if (exitCode != 0)
+            QCOMPARE(usersHost().views.size(), before.views.size());
     }
 
     void aFailedOutputIsAFault_data()

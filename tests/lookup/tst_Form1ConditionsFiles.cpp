@@ -130,6 +130,17 @@ private slots:
         QTest::newRow("bounds") << QByteArray(R"({"version": 1, "conditions": [
                                        {"field": "Amounts", "min": "", "max": "500"}]})")
                                 << numericCondition("Amounts", "", "500") << QStringList{};
+        QTest::newRow("a range that holds nothing, told with the items in one box")
+            << QByteArray(R"({"version": 2, "conditions": [
+                   {"field": "Forecasted Close Dates", "from": "today+30", "to": "today"},
+                   {"field": "Products", "items": ["Widgit"]}]})")
+            << withSecondList(dateCondition(host::makeDateTime(2024, 12, 15),
+                                            host::makeDateTime(2024, 11, 15)),
+                              "Products", {"Widgit"})
+            << QStringList{"These conditions find no records:\n"
+                           "c.json: condition 1: the range from 2024-12-15 to 2024-11-15 holds no "
+                           "day; nothing can match\n"
+                           R"(c.json: condition 2: "Widgit" is not in the host's Products list)"};
     }
 
     // As if the editor's Done had stored the file's conditions: the conditions option chosen, OK
