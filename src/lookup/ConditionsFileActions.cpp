@@ -44,6 +44,12 @@ QString chooseFile(QWidget* parent, FileDialogRequest::Purpose purpose, const QS
                                             QStringLiteral("json")});
 }
 
+// A file's name as a box shows it: the user may have picked any name, control characters and all.
+QString shownName(const QString& path)
+{
+    return QString::fromStdString(host::printable(QFileInfo(path).fileName().toStdString()));
+}
+
 // Where the next file dialog starts: the folder of the file just opened or saved.
 void rememberFolderOf(const QString& path)
 {
@@ -125,7 +131,7 @@ bool open(QWidget* parent, host::DropDownListTable& lists)
                                     QStringLiteral("Open Conditions"));
     if (path.isEmpty())
         return false;
-    const QString name = QFileInfo(path).fileName();
+    const QString name = shownName(path);
     const conditions::ConditionsFile read = conditions::readConditionsFileAt(
         std::filesystem::path(path.toStdU16String()), app::Clock::today());
     if (!read.conditions) {
@@ -146,7 +152,7 @@ void save(QWidget* parent)
                                     QStringLiteral("Save Conditions As"));
     if (path.isEmpty())
         return;
-    const auto failed = [name = QFileInfo(path).fileName()](const QString& reason) {
+    const auto failed = [name = shownName(path)](const QString& reason) {
         tell(QStringLiteral("The conditions cannot be saved in %1: %2").arg(name, reason),
              QMessageBox::Warning);
     };

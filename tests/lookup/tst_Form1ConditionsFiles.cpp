@@ -225,6 +225,19 @@ private slots:
         QVERIFY(f.ends().isEmpty());
     }
 
+    // A name the user picked is shown with its control characters escaped.
+    void aFileNameCannotCommandTheBox()
+    {
+        f.answerFileDialogs(m_files->filePath(QStringLiteral("c\x1b[2J\u009b.json")));
+
+        action("mnuOpenConditions")->trigger();
+
+        QCOMPARE(f.boxes().size(), 1);
+        QCOMPARE(f.boxes()[0].text,
+                 QStringLiteral("The conditions in c\\x1B[2J\\u009B.json cannot be opened:\n"
+                                "cannot be read: No such file or directory"));
+    }
+
     // A file of a hundred thousand problems, the first of them long: the box names as many as
     // the screen has room for (twenty at most), each cut short and its control characters
     // escaped, and how many more there are; the real box fits the screen.
