@@ -5,6 +5,10 @@
 #include <io.h>
 
 #include <string>
+#else
+#include <cerrno>
+
+#include <unistd.h>
 #endif
 
 namespace app {
@@ -43,6 +47,26 @@ bool writeToConsole(HANDLE console, std::string_view text)
     }
     return true;
 }
+#else
+// A write that a signal interrupts goes on where it stopped: the signals that the command line
+// notes return from waiting calls instead of resuming them, and a stream of the C library would
+// take such a write for a failed one.
+bool writeWhole(std::FILE* stream, std::string_view text)
+{
+    // What the stream holds still goes first.
+    if (std::fflush(stream) != 0)
+        return false;
+    const int descriptor = fileno(stream);
+    while (!text.empty()) {
+        const ssize_t written = ::write(descriptor, text.data(), text.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        text.remove_prefix(std::size_t(written));
+    }
+    return true;
+}
 #endif
 
 } // namespace
@@ -55,9 +79,11 @@ bool writeText(std::FILE* stream, std::string_view text)
         std::fflush(stream);
         return writeToConsole(console, text);
     }
-#endif
     const std::size_t written = std::fwrite(text.data(), 1, text.size(), stream);
     return std::fflush(stream) == 0 && written == text.size();
+#else
+    return writeWhole(stream, text);
+#endif
 }
 
 } // namespace app

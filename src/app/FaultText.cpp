@@ -1,6 +1,7 @@
 #include "app/FaultText.h"
 
 #include "app/ConsoleText.h"
+#include "host/QuotedText.h"
 
 #include <QByteArray>
 
@@ -12,9 +13,11 @@ namespace app {
 
 QString faultText(const host::Fault& fault)
 {
+    // A description can quote paths and values from outside: their control characters show
+    // escaped, in the box as on a terminal.
     QString text = QStringLiteral("Run-time error '%1':\n\n%2")
                        .arg(fault.number())
-                       .arg(QString::fromStdString(fault.description()));
+                       .arg(QString::fromStdString(host::printable(fault.description())));
     if (!fault.hint().empty())
         text += QLatin1Char('\n') + QString::fromStdString(fault.hint());
     return text;

@@ -4,6 +4,7 @@
 #include "cli/InterruptWatch.h"
 #include "cli/PlatformConsole.h"
 #include "cli/StandardStreams.h"
+#include "host/QuotedText.h"
 
 #include <QCoreApplication>
 
@@ -26,7 +27,8 @@ const QString Help = QStringLiteral(
     "  --mode MODE         replace (the default), add to, narrow or remove from the host's\n"
     "                      current lookup\n"
     "  --strict            refuse items that the host's Products, Types or Competitors list\n"
-    "                      does not hold, instead of warning about them\n"
+    "                      does not hold, and ranges that hold nothing, instead of warning\n"
+    "                      about them\n"
     "  --dry-run           find the contacts, but leave the host as it is\n"
     "  --json              one JSON object instead of one contact ID a line, with the days\n"
     "                      that each date condition was resolved to\n"
@@ -93,7 +95,8 @@ int runCommandLine(const QStringList& arguments, CommandWiring wiring,
         app::writeFaultText(app::currentFault());
         return status::Fault;
     }
-    return usageProblem(QStringLiteral("unknown command '%1'").arg(command));
+    return usageProblem(QStringLiteral("unknown command '%1'")
+                            .arg(QString::fromStdString(host::shortened(command.toStdString()))));
 }
 
 } // namespace cli

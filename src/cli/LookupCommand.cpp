@@ -9,12 +9,11 @@
 #include "cli/StandardStreams.h"
 #include "cli/TerminalProgress.h"
 #include "conditions/ConditionsFile.h"
+#include "conditions/EmptyRanges.h"
 #include "conditions/UnlistedItems.h"
 #include "host/Fault.h"
 #include "host/LocalDateTime.h"
 #include "host/QuotedText.h"
-
-#include <QDir>
 
 #include <nlohmann/json.hpp>
 
@@ -63,9 +62,14 @@ LookupCommand::LookupCommand(LookupRequest request, CommandWiring wiring)
 
 int LookupCommand::run()
 {
-    // A bad file is told before the host or the lock is touched.
-    if (!m_request.allContacts && !readConditions())
-        return status::Refused;
+    // A bad file is told before the host or the lock is touched. Its reading can wait long (a
+    // writer of standard input that says nothing): a request to stop ends it.
+    try {
+        if (!m_request.allContacts && !readConditions())
+            return status::Refused;
+    } catch (const conditions::RunStopped&) {
+        return reportStopped();
+    }
     try {
         try {
             return attachAndRun();
@@ -139,14 +143,23 @@ bool LookupCommand::readConditions()
                                            : m_request.conditionsPath;
     conditions::ConditionsFile read =
         readsStandardInput()
-            ? conditions::readConditionsStream(standardInput(), app::Clock::today())
-            : conditions::readConditionsFileAt(path, app::Clock::today());
+            ? conditions::readConditionsStream(readStandardInput, app::Clock::today())
+            : conditions::readConditionsFileAt(path, app::Clock::today(),
+                                               &InterruptWatch::stopRequested);
+    // What a stopped reading read is no file to judge.
+    stopIfRequested();
     for (const std::string& problem : read.problems)
         writeError(conditionsName() + QStringLiteral(": ") + QString::fromStdString(problem));
     if (!read.conditions)
         return false;
     m_conditions = *read.conditions;
-    return true;
+    // A range that holds nothing finds nothing, which would look like a genuine empty result: it
+    // is named, and with --strict it stops the run before the host is touched.
+    const std::vector<conditions::EmptyRange> empty = conditions::emptyRanges(m_conditions);
+    for (const conditions::EmptyRange& range : empty)
+        writeError(conditionsName() + QStringLiteral(": ")
+                   + QString::fromStdString(conditions::describe(range)));
+    return empty.empty() || !m_request.strict;
 }
 
 // An item that the host's list does not hold finds nothing, which would look like a genuine empty
@@ -170,7 +183,7 @@ int LookupCommand::attachAndRun()
     }
     // Runs that were killed could not put their folders away; none of this user's runs is under
     // way now, as the lock says.
-    PrivateLookupFolder::sweepFoldersOfGoneRuns(QDir::tempPath());
+    PrivateLookupFolder::sweepFoldersOfGoneRuns();
     stopIfRequested();
     if (!m_run.attach()) {
         writeError(QStringLiteral("Please open a database before running Orvalen!"));

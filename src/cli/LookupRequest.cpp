@@ -1,5 +1,7 @@
 #include "cli/LookupRequest.h"
 
+#include "host/QuotedText.h"
+
 #include <array>
 #include <utility>
 
@@ -15,6 +17,12 @@ constexpr std::array<std::pair<LookupMode, const char*>, 4> ModeNames{{
     {LookupMode::Narrow, "narrow"},
     {LookupMode::Remove, "remove"},
 }};
+
+// An argument as a problem quotes it: a long one cut short.
+QString quotedArgument(const QString& argument)
+{
+    return QString::fromStdString(host::shortened(argument.toStdString()));
+}
 
 std::optional<LookupMode> modeNamed(const QString& name)
 {
@@ -54,9 +62,9 @@ public:
             else if (option == QLatin1String("--mode"))
                 takeMode(argument, modeGiven);
             else if (argument.startsWith(QLatin1Char('-')))
-                m_problem = QStringLiteral("unknown option '%1'").arg(argument);
+                m_problem = QStringLiteral("unknown option '%1'").arg(quotedArgument(argument));
             else
-                m_problem = QStringLiteral("unexpected argument '%1'").arg(argument);
+                m_problem = QStringLiteral("unexpected argument '%1'").arg(quotedArgument(argument));
         }
         if (m_problem.isEmpty())
             checkTheSource();
@@ -122,7 +130,8 @@ private:
         if (modeGiven)
             m_problem = QStringLiteral("--mode is given twice");
         else if (!mode)
-            m_problem = QStringLiteral("unknown mode '%1' (replace, add, narrow or remove)").arg(*name);
+            m_problem = QStringLiteral("unknown mode '%1' (replace, add, narrow or remove)")
+                            .arg(quotedArgument(*name));
         else
             m_request.mode = *mode;
         modeGiven = true;

@@ -2,15 +2,19 @@
 
 #include "app/HostObjects.h"
 #include "host/Fault.h"
+#include "host/QuotedText.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#ifdef Q_OS_UNIX
 #include <cerrno>
+#include <cstring>
+
+#ifdef Q_OS_UNIX
 #include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -24,6 +28,52 @@ QString folderPrefix()
 {
     return QStringLiteral("orvalen-%1-").arg(QCoreApplication::applicationPid());
 }
+
+// The temporary folder, or why it cannot be used.
+struct TemporaryFolder {
+    QString path;
+    // As a fault names it: `"/gone" (TMPDIR)`.
+    QString name;
+    // Empty when the folder can be used.
+    std::string problem;
+};
+
+#ifdef Q_OS_UNIX
+
+// The folder TMPDIR names, else /tmp, as the system's own programs take it. (QDir::tempPath()
+// makes a folder that does not exist the empty path, which every use takes for the current
+// folder.)
+TemporaryFolder temporaryFolder()
+{
+    TemporaryFolder folder;
+    const QByteArray named = qgetenv("TMPDIR");
+    const QByteArray path = named.isEmpty() ? QByteArrayLiteral("/tmp") : named;
+    folder.path = QFile::decodeName(path);
+    folder.name = QString::fromStdString(host::quoted(path.toStdString()))
+                  + (named.isEmpty() ? QString() : QStringLiteral(" (TMPDIR)"));
+    struct stat status {};
+    if (::stat(path.constData(), &status) != 0)
+        folder.problem = std::strerror(errno);
+    else if (!S_ISDIR(status.st_mode))
+        folder.problem = std::strerror(ENOTDIR);
+    else if (::access(path.constData(), W_OK | X_OK) != 0)
+        folder.problem = std::strerror(errno);
+    return folder;
+}
+
+#else
+
+TemporaryFolder temporaryFolder()
+{
+    TemporaryFolder folder;
+    folder.path = QDir::tempPath();
+    folder.name = QString::fromStdString(host::quoted(folder.path.toStdString()));
+    if (folder.path.isEmpty() || !QFileInfo(folder.path).isDir())
+        folder.problem = "not a folder";
+    return folder;
+}
+
+#endif
 
 #ifdef Q_OS_UNIX
 
@@ -64,23 +114,34 @@ void removeRunFolder(const QFileInfo& folder)
 } // namespace
 
 PrivateLookupFolder::PrivateLookupFolder()
-    : m_folder(QDir::tempPath() + QLatin1Char('/') + folderPrefix() + QStringLiteral("XXXXXX"))
 {
-    if (!m_folder.isValid())
+    const TemporaryFolder temporary = temporaryFolder();
+    if (!temporary.problem.empty())
         throw host::Fault(host::Fault::FileAccess,
-                          "Path/File access error: cannot create a temporary folder: "
-                              + m_folder.errorString().toStdString());
+                          "Path/File access error: the temporary folder "
+                              + temporary.name.toStdString()
+                              + " cannot be used: " + temporary.problem);
+    m_folder.emplace(temporary.path + QLatin1Char('/') + folderPrefix()
+                     + QStringLiteral("XXXXXX"));
+    if (!m_folder->isValid())
+        throw host::Fault(host::Fault::FileAccess,
+                          "Path/File access error: cannot create a folder in the temporary folder "
+                              + temporary.name.toStdString() + ": "
+                              + m_folder->errorString().toStdString());
 }
 
 std::string PrivateLookupFolder::lookupFilePath() const
 {
-    return app::hostPath(QDir::toNativeSeparators(m_folder.filePath(LookupFileName)));
+    return app::hostPath(QDir::toNativeSeparators(m_folder->filePath(LookupFileName)));
 }
 
-void PrivateLookupFolder::sweepFoldersOfGoneRuns(const QString& temporaryFolder)
+void PrivateLookupFolder::sweepFoldersOfGoneRuns()
 {
 #ifdef Q_OS_UNIX
-    const QFileInfoList candidates = QDir(temporaryFolder).entryInfoList(
+    const TemporaryFolder temporary = temporaryFolder();
+    if (!temporary.problem.empty())
+        return;
+    const QFileInfoList candidates = QDir(temporary.path).entryInfoList(
         {QStringLiteral("orvalen-*")}, QDir::Dirs | QDir::NoSymLinks | QDir::NoDotAndDotDot);
     for (const QFileInfo& folder : candidates) {
         const qint64 process = processOfRunFolder(folder.fileName());
@@ -90,7 +151,6 @@ void PrivateLookupFolder::sweepFoldersOfGoneRuns(const QString& temporaryFolder)
 #else
     // Elsewhere a killed run's folder is left to the system's cleaning of the user's temporary
     // folder.
-    static_cast<void>(temporaryFolder);
 #endif
 }
 

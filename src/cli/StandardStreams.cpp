@@ -2,32 +2,27 @@
 
 #include "app/ConsoleText.h"
 #include "host/Fault.h"
+#include "host/QuotedText.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #ifdef _WIN32
-#include <fcntl.h>
 #include <io.h>
 #define fileno _fileno
 #endif
 
 namespace cli {
 
-std::FILE* standardInput()
-{
-#ifdef _WIN32
-    // Text mode would turn line ends into others and end the input at the first Ctrl+Z.
-    _setmode(fileno(stdin), _O_BINARY);
-#endif
-    return stdin;
-}
-
 void writeError(const QString& message)
 {
-    const QByteArray line = message.toUtf8() + '\n';
-    writeToStandardError(std::string_view(line.constData(), std::size_t(line.size())));
+    // A message can quote the user's files and arguments: whatever control characters they hold
+    // show escaped instead of commanding the terminal.
+    const QByteArray utf8 = message.toUtf8();
+    const std::string line =
+        host::printable(std::string_view(utf8.constData(), std::size_t(utf8.size()))) + '\n';
+    writeToStandardError(line);
 }
 
 void writeToStandardError(std::string_view text)

@@ -4,6 +4,7 @@
 #include "conditions/DatePeriod.h"
 #include "conditions/RelativeDay.h"
 #include "jsoninput/Places.h"
+#include "jsoninput/Quotes.h"
 #include "jsoninput/StructureCheck.h"
 
 #include <nlohmann/json.hpp>
@@ -23,21 +24,16 @@ using jsoninput::member;
 using jsoninput::StructureCheck;
 using nlohmann::json;
 
-// A quoted value longer than this is cut short: a problem stays one readable line.
-constexpr std::size_t LongestQuote = 60;
-
 // The format nests four levels (the top level, "conditions", a condition, its items); a few more
 // still let a misplaced small object or array be reported as the wrong kind at its place, and
 // anything deeper is refused before it is walked.
 constexpr std::size_t DeepestNesting = 8;
 
-// The JSON text of a value, for quoting it in a problem.
+// The JSON text of a value, for quoting it in a problem: a long one is cut short, so that a
+// problem stays one readable line.
 std::string asJson(const json& value)
 {
-    std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
-    if (text.size() > LongestQuote)
-        text = text.substr(0, LongestQuote) + "...";
-    return text;
+    return jsoninput::quotedValue(value);
 }
 
 // "\"a\", \"b\", \"c\"": the names a misspelt value could have had.
@@ -56,10 +52,10 @@ std::string ordinal(std::size_t slot)
 }
 
 // The library's message without its kind and number ("[json.exception.parse_error.101]") and
-// without its own place, which counts bytes rather than lines.
+// without its own place, which counts bytes rather than lines; the token it quotes cut short.
 std::string syntaxProblem(std::string_view text, const json::parse_error& error)
 {
-    std::string description = error.what();
+    std::string description = jsoninput::withShortToken(error.what());
     const auto colon = description.find(": ", description.find("parse error"));
     if (colon != std::string::npos)
         description = description.substr(colon + 2);
@@ -395,14 +391,15 @@ ConditionsFile conditionsIn(SmallFile input, std::chrono::local_days today)
 } // namespace
 
 ConditionsFile readConditionsFileAt(const std::filesystem::path& path,
-                                   std::chrono::local_days today)
+                                   std::chrono::local_days today,
+                                   const std::function<bool()>& stopRequested)
 {
-    return conditionsIn(readSmallFile(path, LargestConditionsFile), today);
+    return conditionsIn(readSmallFile(path, LargestConditionsFile, stopRequested), today);
 }
 
-ConditionsFile readConditionsStream(std::FILE* stream, std::chrono::local_days today)
+ConditionsFile readConditionsStream(const ReadSome& readSome, std::chrono::local_days today)
 {
-    return conditionsIn(readSmallStream(stream, LargestConditionsFile), today);
+    return conditionsIn(readSmallStream(readSome, LargestConditionsFile), today);
 }
 
 } // namespace conditions

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "conditions/ConditionSet.h"
+#include "conditions/SmallFile.h"
 
 #include <cstddef>
-#include <cstdio>
 #include <filesystem>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,12 +60,14 @@ constexpr std::size_t LargestConditionsFile = std::size_t(1) << 20;
 
 // Reads the conditions file at `path`: only a regular file of at most LargestConditionsFile
 // bytes; what keeps it from being read is its one problem ("cannot be read: ...", "not a regular
-// file", "too large: ..."); days named from today as readConditionsFile says.
+// file", "too large: ..."); days named from today as readConditionsFile says. A reading that
+// waits can be stopped (`stopRequested`, see readSmallFile).
 ConditionsFile readConditionsFileAt(const std::filesystem::path& path,
-                                   std::chrono::local_days today);
+                                   std::chrono::local_days today,
+                                   const std::function<bool()>& stopRequested = {});
 
-// Reads conditions from `stream` (standard input) to its end, within the same limit: more is
+// Reads conditions with `readSome` (standard input) to their end, within the same limit: more is
 // refused after LargestConditionsFile + 1 bytes have been read ("too large: ...").
-ConditionsFile readConditionsStream(std::FILE* stream, std::chrono::local_days today);
+ConditionsFile readConditionsStream(const ReadSome& readSome, std::chrono::local_days today);
 
 } // namespace conditions

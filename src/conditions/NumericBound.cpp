@@ -52,6 +52,11 @@ int NumericBound::compare(double value) const
     return compareExactly(value);
 }
 
+int NumericBound::compare(const NumericBound& other) const
+{
+    return compareDigits(m_digits, other.m_digits);
+}
+
 // The whole part of `value` written out in full, compared digit by digit; on a tie the fraction
 // decides.
 int NumericBound::compareExactly(double value) const

@@ -16,6 +16,8 @@ public:
 
     // Negative, zero or positive as `value` is below, at or above the bound. `value` is no NaN.
     int compare(double value) const;
+    // Negative, zero or positive as this bound is below, at or above `other`.
+    int compare(const NumericBound& other) const;
 
 private:
     explicit NumericBound(std::string digits);

@@ -1,5 +1,7 @@
 #include "conditions/SmallFile.h"
 
+#include "conditions/RunMonitor.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -47,10 +49,13 @@ private:
 
 } // namespace
 
-SmallFile readSmallFile(const std::filesystem::path& path, std::size_t limit)
+SmallFile readSmallFile(const std::filesystem::path& path, std::size_t limit,
+                        const std::function<bool()>& stopRequested)
 {
     SmallFile file;
 #ifdef _WIN32
+    // A reading of a file there is not interrupted: it ends by itself.
+    static_cast<void>(stopRequested);
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
         file.problem = error ? "cannot be read: " + error.message() : "not a regular file";
@@ -91,8 +96,11 @@ SmallFile readSmallFile(const std::filesystem::path& path, std::size_t limit)
     while (length < file.text.size()) {
         const ssize_t got = ::read(descriptor.get(), file.text.data() + length,
                                    file.text.size() - length);
-        if (got < 0 && errno == EINTR)
+        if (got < 0 && errno == EINTR) {
+            if (stopRequested && stopRequested())
+                throw RunStopped();
             continue;
+        }
         if (got < 0) {
             file.problem = systemProblem();
             return file;
@@ -110,22 +118,21 @@ SmallFile readSmallFile(const std::filesystem::path& path, std::size_t limit)
     return file;
 }
 
-SmallFile readSmallStream(std::FILE* stream, std::size_t limit)
+SmallFile readSmallStream(const ReadSome& readSome, std::size_t limit)
 {
     SmallFile file;
     file.text.resize(limit + 1);
     std::size_t length = 0;
     while (length < file.text.size()) {
-        const std::size_t got =
-            std::fread(file.text.data() + length, 1, file.text.size() - length, stream);
-        length += got;
-        if (got == 0 && std::ferror(stream) != 0) {
+        const long long got = readSome(file.text.data() + length, file.text.size() - length);
+        if (got < 0) {
             file.text.clear();
             file.problem = systemProblem();
             return file;
         }
         if (got == 0)
             break;
+        length += std::size_t(got);
     }
     file.text.resize(length);
     if (file.text.size() > limit) {

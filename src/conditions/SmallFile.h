@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace conditions {
@@ -19,11 +19,19 @@ struct SmallFile {
     std::string problem;
 };
 
-SmallFile readSmallFile(const std::filesystem::path& path, std::size_t limit);
+//
+// A reading that the system interrupts (a signal, on a file whose reads can wait long) asks
+// `stopRequested`, when given: yes ends the reading with RunStopped, no reads on.
+SmallFile readSmallFile(const std::filesystem::path& path, std::size_t limit,
+                        const std::function<bool()>& stopRequested = {});
 
-// The same from a stream that has no size to look at first (standard input, a pipe): read to its
-// end, but no further than one byte past `limit`, so that endless or huge input is refused
-// ("too large: ...") after at most that much.
-SmallFile readSmallStream(std::FILE* stream, std::size_t limit);
+// Reads up to `size` bytes into `buffer`, waiting until there are some: how many, 0 at the end,
+// -1 with errno set when the reading fails. It may throw (RunStopped, to end a reading that waits).
+using ReadSome = std::function<long long(char* buffer, std::size_t size)>;
+
+// The same from a stream that has no size to look at first (standard input, a pipe), read by
+// `readSome`: read to its end, but no further than one byte past `limit`, so that endless or huge
+// input is refused ("too large: ...") after at most that much.
+SmallFile readSmallStream(const ReadSome& readSome, std::size_t limit);
 
 } // namespace conditions

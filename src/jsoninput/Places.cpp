@@ -1,5 +1,7 @@
 #include "jsoninput/Places.h"
 
+#include "host/QuotedText.h"
+
 #include <algorithm>
 
 namespace jsoninput {
@@ -11,7 +13,8 @@ std::string indexed(const std::string& place, std::size_t index)
 
 std::string member(const std::string& place, std::string_view key)
 {
-    return place.empty() ? std::string(key) : place + "." + std::string(key);
+    const std::string shortKey = host::shortened(key);
+    return place.empty() ? shortKey : place + "." + shortKey;
 }
 
 std::string lineAndColumn(std::string_view text, std::size_t offset)

@@ -1,5 +1,6 @@
 #include "jsoninput/StructureCheck.h"
 
+#include "host/QuotedText.h"
 #include "jsoninput/Places.h"
 
 namespace jsoninput {
@@ -116,7 +117,7 @@ bool StructureCheck::parse_error(std::size_t /*position*/, const std::string& la
                                  const nlohmann::detail::exception& error)
 {
     if (error.id == NumberOutOfRange)
-        throw Stopped{placeOfCurrentValue() + ": the number " + lastToken
+        throw Stopped{placeOfCurrentValue() + ": the number " + host::shortened(lastToken)
                       + " is out of range"};
     if (const auto* syntaxError = dynamic_cast<const json::parse_error*>(&error))
         throw *syntaxError;

@@ -5,17 +5,24 @@
 #include "conditions/ConditionSet.h"
 #include "conditions/ConditionsFile.h"
 #include "conditions/ConditionsFileText.h"
+#include "conditions/EmptyRanges.h"
 #include "conditions/UnlistedItems.h"
-#include "lookup/RecentConditionsFiles.h"
 #include "host/LocalDateTime.h"
+#include "host/QuotedText.h"
+#include "lookup/RecentConditionsFiles.h"
 #include "ui/FileDialogs.h"
 #include "ui/MessageBoxes.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QSaveFile>
+#include <QScreen>
 #include <QStringList>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <stdexcept>
@@ -42,29 +49,82 @@ QString chooseFile(QWidget* parent, FileDialogRequest::Purpose purpose, const QS
                                             QStringLiteral("json")});
 }
 
+// A file's name as a box shows it: the user may have picked any name, control characters and all.
+QString shownName(const QString& path)
+{
+    return QString::fromStdString(host::printable(QFileInfo(path).fileName().toStdString()));
+}
+
 // Where the next file dialog starts: the folder of the file just opened or saved.
 void rememberFolderOf(const QString& path)
 {
     app::ConditionSettings::storeConditionsFolder(QFileInfo(path).absolutePath());
 }
 
-// `lines`, one a line after `heading`.
-QString listed(QString heading, const std::vector<std::string>& lines)
+// A box lists this many lines at most, each cut this short: a file can hold a hundred thousand
+// problems, and a box of them all would take minutes to lay out and stand taller than the screen.
+constexpr std::size_t MostBoxLines = 20;
+constexpr std::size_t LongestBoxLine = 300;
+// What a box takes besides its lines: its title, heading, last line, button and margins.
+constexpr int BoxFramePixels = 220;
+
+// How many text lines of a box the screen has room for, and how many characters a box's line
+// holds before it wraps (a box wraps its text at about half the screen's width, 500 pixels at
+// most).
+struct BoxRoom {
+    int lines;
+    int charactersPerLine;
+};
+
+BoxRoom boxRoom(const QWidget* parent)
 {
-    for (const std::string& line : lines)
-        heading += QLatin1Char('\n') + QString::fromStdString(line);
+    const QScreen* screen = parent && parent->screen() ? parent->screen()
+                                                       : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+    const QFontMetrics metrics(QApplication::font("QMessageBox"));
+    const int wrapWidth = std::min(available.width() / 2, 500);
+    return {std::max(1, (available.height() - BoxFramePixels) / std::max(1, metrics.lineSpacing())),
+            std::max(20, wrapWidth / std::max(1, metrics.averageCharWidth()))};
+}
+
+// `lines`, one a line after `heading`, as many as the screen has room for (MostBoxLines at most),
+// then how many more there are: "... and 2999 more". Their control characters show escaped.
+QString listed(const QWidget* parent, QString heading, const std::vector<std::string>& lines)
+{
+    const BoxRoom room = boxRoom(parent);
+    int linesLeft = room.lines - 1;
+    std::size_t shown = 0;
+    for (; shown < lines.size() && shown < MostBoxLines; ++shown) {
+        const std::string line = host::printable(host::shortened(lines[shown], LongestBoxLine));
+        const QString text = QString::fromStdString(line);
+        const int wrapped = 1 + int(text.size()) / room.charactersPerLine;
+        if (shown > 0 && wrapped > linesLeft)
+            break;
+        linesLeft -= wrapped;
+        heading += QLatin1Char('\n') + text;
+    }
+    if (shown < lines.size())
+        heading += QStringLiteral("\n... and %1 more").arg(lines.size() - shown);
     return heading;
 }
 
-// The items that the host's lists do not hold, as the command line warns about them; "" when
-// there are none.
-QString unlistedItems(const QString& name, const conditions::ConditionSet& set,
-                      host::DropDownListTable& lists)
+// The ranges that hold nothing and the items that the host's lists do not hold, as the command
+// line warns about them; "" when there are none.
+QString whatFindsNothing(const QWidget* parent, const QString& name,
+                         const conditions::ConditionSet& set, host::DropDownListTable& lists)
 {
     std::vector<std::string> told;
+    for (const conditions::EmptyRange& range : conditions::emptyRanges(set))
+        told.push_back(name.toStdString() + ": " + conditions::describe(range));
+    const bool rangesTold = !told.empty();
     for (const conditions::UnlistedItem& item : conditions::itemsNotInHostLists(set, lists))
         told.push_back(name.toStdString() + ": " + conditions::describe(item));
-    return told.empty() ? QString() : listed(QStringLiteral("These items find no records:"), told);
+    if (told.empty())
+        return {};
+    return listed(parent,
+                  rangesTold ? QStringLiteral("These conditions find no records:")
+                             : QStringLiteral("These items find no records:"),
+                  told);
 }
 
 std::string dayText(host::LocalDateTime day)
@@ -81,7 +141,8 @@ std::string namedDay(const std::string& relativeForm, host::LocalDateTime day)
 // The days that the applied date conditions counting from today stand for on the day the file
 // was opened, one a line ("condition 2, "next quarter": 2025-01-01 to 2025-03-31"); "" when no
 // condition counts from today.
-QString daysFromToday(const QString& name, const conditions::ConditionSet& set)
+QString daysFromToday(const QWidget* parent, const QString& name,
+                      const conditions::ConditionSet& set)
 {
     std::vector<std::string> told;
     for (std::size_t slot = 0; slot <= std::size_t(set.intApplySecond == 1 ? 1 : 0); ++slot) {
@@ -100,30 +161,32 @@ QString daysFromToday(const QString& name, const conditions::ConditionSet& set)
                        + dayText(set.datCondTo.at(slot)));
     }
     return told.empty() ? QString()
-                        : listed(QStringLiteral("%1 counts days from today. Today they are:")
+                        : listed(parent,
+                                 QStringLiteral("%1 counts days from today. Today they are:")
                                      .arg(name),
                                  told);
 }
 
 // What a person is to know of the conditions just opened, in one box: the days counted from
-// today as they stand today, and the items that find no records.
-void tellAfterOpening(const QString& name, const conditions::ConditionSet& set,
-                      host::DropDownListTable& lists)
+// today as they stand today, and what finds no records.
+void tellAfterOpening(const QWidget* parent, const QString& name,
+                      const conditions::ConditionSet& set, host::DropDownListTable& lists)
 {
-    QStringList parts{daysFromToday(name, set), unlistedItems(name, set, lists)};
+    QStringList parts{daysFromToday(parent, name, set),
+                      whatFindsNothing(parent, name, set, lists)};
     parts.removeAll(QString());
     if (!parts.isEmpty())
         tell(parts.join(QStringLiteral("\n\n")), QMessageBox::Information);
 }
 
 // The file at `path` opened into the record, as open() says.
-bool openFile(const QString& path, host::DropDownListTable& lists)
+bool openFile(const QWidget* parent, const QString& path, host::DropDownListTable& lists)
 {
-    const QString name = QFileInfo(path).fileName();
+    const QString name = shownName(path);
     const conditions::ConditionsFile read = conditions::readConditionsFileAt(
         std::filesystem::path(path.toStdU16String()), app::Clock::today());
     if (!read.conditions) {
-        tell(listed(QStringLiteral("The conditions in %1 cannot be opened:").arg(name),
+        tell(listed(parent, QStringLiteral("The conditions in %1 cannot be opened:").arg(name),
                     read.problems),
              QMessageBox::Warning);
         return false;
@@ -131,7 +194,7 @@ bool openFile(const QString& path, host::DropDownListTable& lists)
     conditions::conditionSet() = *read.conditions;
     rememberFolderOf(path);
     RecentConditionsFiles::add(path);
-    tellAfterOpening(name, *read.conditions, lists);
+    tellAfterOpening(parent, name, *read.conditions, lists);
     return true;
 }
 
@@ -143,7 +206,7 @@ bool open(QWidget* parent, host::DropDownListTable& lists)
                                     QStringLiteral("Open Conditions"));
     if (path.isEmpty())
         return false;
-    return openFile(path, lists);
+    return openFile(parent, path, lists);
 }
 
 bool openRecent(host::DropDownListTable& lists, const QString& path)
@@ -152,11 +215,12 @@ bool openRecent(host::DropDownListTable& lists, const QString& path)
     if (!QFileInfo::exists(path)) {
         RecentConditionsFiles::remove(path);
         tell(QStringLiteral("%1 no longer exists. It is taken off the list of recent files.")
-                 .arg(QDir::toNativeSeparators(path)),
+                 .arg(QString::fromStdString(
+                     host::printable(QDir::toNativeSeparators(path).toStdString()))),
              QMessageBox::Warning);
         return false;
     }
-    return openFile(path, lists);
+    return openFile(nullptr, path, lists);
 }
 
 void save(QWidget* parent)
@@ -165,7 +229,7 @@ void save(QWidget* parent)
                                     QStringLiteral("Save Conditions As"));
     if (path.isEmpty())
         return;
-    const auto failed = [name = QFileInfo(path).fileName()](const QString& reason) {
+    const auto failed = [name = shownName(path)](const QString& reason) {
         tell(QStringLiteral("The conditions cannot be saved in %1: %2").arg(name, reason),
              QMessageBox::Warning);
     };

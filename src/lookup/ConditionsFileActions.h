@@ -18,8 +18,9 @@ namespace ConditionsFileActions {
 // command line reads it, days named from today resolved now. A file that cannot be read or holds
 // problems is told in one box, every problem with its place, and nothing changes. Otherwise its
 // conditions become the condition record, as the editor's Done stores them, and one box tells
-// the days that dates counted from today stand for today and the items that the host's lists do
-// not hold. True once the record holds them; the file is then the newest of the recent files.
+// the days that dates counted from today stand for today, the ranges that hold nothing and the
+// items that the host's lists do not hold. True once the record holds them; the file is then the
+// newest of the recent files.
 bool open(QWidget* parent, host::DropDownListTable& lists);
 
 // An entry of the recent files: `path` opened as open() opens the file the user picks. A file

@@ -6,7 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <QTest>
+
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,9 +25,9 @@
 class StartedOrvalen {
 public:
     // `standardOutput` is the descriptor the program writes its output to; its standard error
-    // goes to `errorFile`.
+    // goes to `errorFile`; it reads `standardInput` where one is given, else this process's.
     StartedOrvalen(const QStringList& arguments, const QProcessEnvironment& environment,
-                   int standardOutput, const QString& errorFile)
+                   int standardOutput, const QString& errorFile, int standardInput = -1)
         : m_errorFile(errorFile)
     {
         std::vector<std::string> texts{ORVALEN_PROGRAM};
@@ -36,6 +39,8 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, standardOutput, STDOUT_FILENO);
+        if (standardInput >= 0)
+            posix_spawn_file_actions_adddup2(&actions, standardInput, STDIN_FILENO);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO,
                                          QFile::encodeName(errorFile).constData(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -81,6 +86,32 @@ public:
         }
         m_ended = true;
         return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+    }
+
+    // The end, when it comes within `milliseconds`: the status as a shell tells it.
+    std::optional<int> finishWithin(int milliseconds)
+    {
+        int status = 0;
+        const bool ended = QTest::qWaitFor(
+            [&] { return ::waitpid(m_process, &status, WNOHANG) == m_process; }, milliseconds);
+        if (!ended)
+            return std::nullopt;
+        m_ended = true;
+        return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+    }
+
+    // Whether the program has taken `signal` over with a handler of its own (what the system
+    // tells of it), so that a signal sent now is the program's to answer.
+    bool catches(int signal) const
+    {
+        QFile status(QStringLiteral("/proc/%1/status").arg(m_process));
+        if (!status.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("SigCgt:"))
+                return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
+        }
+        return false;
     }
 
     QString err() const

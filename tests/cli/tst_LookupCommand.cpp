@@ -12,7 +12,9 @@
 #include "cli/CommandLine.h"
 #include "cli/InterruptWatch.h"
 #include "cli/LookupCommand.h"
+#include "conditions/EmptyRanges.h"
 #include "conditions/UnlistedItems.h"
+#include "host/QuotedText.h"
 #include "host/RecordingHost.h"
 #include "host/cmhost/Session.h"
 #include "host/cmhost/SqliteConnection.h"
@@ -284,6 +286,18 @@ class TestLookupCommand : public QObject {
     // Where the dialog saves its conditions.
     QString savedConditions() const { return m_files->filePath("conditions.json"); }
 
+    // What the command tells before its run of the conditions the dialog saved: their ranges
+    // that hold nothing, one a line.
+    QString rangeWarnings(const LookupConditions& conditions) const
+    {
+        QString told;
+        if (conditions) {
+            for (const conditions::EmptyRange& range : conditions::emptyRanges(*conditions))
+                told += savedConditions() + ": " + QString::fromStdString(describe(range)) + '\n';
+        }
+        return told;
+    }
+
     // The arguments for `conditions`: --all, or the conditions file that the dialog saved for
     // them.
     QStringList lookupArguments(const LookupConditions& conditions, LookupMode mode) const
@@ -419,7 +433,8 @@ private slots:
             runCommand(lookupArguments(conditions, mode) << "--dry-run" << "--json");
 
         QCOMPARE(run.exitCode, expected.empty() ? 3 : 0);
-        QCOMPARE(run.err, expected.empty() ? NoRecords + '\n' : QString());
+        QCOMPARE(run.err,
+                 rangeWarnings(conditions) + (expected.empty() ? NoRecords + '\n' : QString()));
         QCOMPARE(run.outLines().size(), 1);
         const QJsonObject result = QJsonDocument::fromJson(run.out.toUtf8()).object();
         // A run with conditions also tells the days of its date conditions (none here).
@@ -454,7 +469,8 @@ private slots:
         const ProgramRun run = runCommand(lookupArguments(conditions, mode));
 
         QCOMPARE(run.exitCode, expected.empty() ? 3 : 0);
-        QCOMPARE(run.err, expected.empty() ? NoRecords + '\n' : QString());
+        QCOMPARE(run.err,
+                 rangeWarnings(conditions) + (expected.empty() ? NoRecords + '\n' : QString()));
         QCOMPARE(idsOf(run.outLines()), expected);
         const cmhost::SessionState command = usersHost();
         QCOMPARE(command.views.size(), dialog.views.size());
@@ -908,6 +924,226 @@ private slots:
         QVERIFY(usersHost().commands.empty());
         QCOMPARE(usersHost().currentLookup, before.currentLookup);
         verifyNothingLeftBehind();
+    }
+
+    void aSignalStopsTheWaitForStandardInput_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<QByteArray>("written");
+        const QByteArray partial = "{\"version\": 1, \"conditions\": [{\"field\": \"Prod";
+        QTest::newRow("Ctrl+C, the input idle") << SIGINT << QByteArray();
+        QTest::newRow("a termination, part of a text written") << SIGTERM << partial;
+        QTest::newRow("the terminal closing, the input idle") << SIGHUP << QByteArray();
+        QTest::newRow("Ctrl+\\, part of a text written") << SIGQUIT << partial;
+    }
+
+    // The writer of standard input keeps it open and says no more: a signal ends the wait for
+    // the rest at once, and the command ends as the signal asks, what it read left unjudged.
+    void aSignalStopsTheWaitForStandardInput()
+    {
+        QFETCH(int, signal);
+        QFETCH(QByteArray, written);
+        startTheUsersHost(salesOfFiveContacts(), currentLookup());
+        int input[2];
+        QVERIFY(::pipe(input) == 0);
+        const auto closeInput = qScopeGuard([&input] {
+            ::close(input[0]);
+            ::close(input[1]);
+        });
+        ::fcntl(input[1], F_SETFD, FD_CLOEXEC);
+        QCOMPARE(::write(input[1], written.constData(), std::size_t(written.size())),
+                 ssize_t(written.size()));
+        QFile output("/dev/null");
+        QVERIFY(output.open(QIODevice::WriteOnly));
+        StartedOrvalen command({"lookup", "--conditions", "-", "--dry-run"}, commandEnvironment(),
+                               output.handle(), m_files->filePath("err"), input[0]);
+        QVERIFY(command.started());
+        // Its handlers are in place before it reads: from then on the signal is its to answer,
+        // whether it is waiting already or about to.
+        QVERIFY(QTest::qWaitFor([&command, signal] { return command.catches(signal); }, 20000));
+
+        command.signal(signal);
+        const std::optional<int> ended = command.finishWithin(20000);
+
+        QVERIFY2(ended, "the command still waits for its input");
+        QCOMPARE(*ended, 128 + signal);
+        QCOMPARE(command.err(), QString("Stopped: the host is left as it was.\n"));
+        QVERIFY(usersHost().views.empty());
+    }
+
+    void outsideTextIsEscapedAndCutShort_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("told");
+        const QStringList fromInput{"lookup", "--conditions", "-", "--dry-run"};
+        const QByteArray products = "{\"version\": 1, \"conditions\": [{\"field\": \"Products\", ";
+        QTest::newRow("a key: ESC and BEL, setting the title and clearing the screen")
+            << fromInput
+            << products + "\"items\": [\"Widget\"], \"\\u001b]0;X\\u0007\\u001b[2J\": 1}]}"
+            << "standard input: conditions[0].\\x1B]0;X\\x07\\x1B[2J: unknown field";
+        QTest::newRow("a value: U+009B")
+            << fromInput
+            << QByteArray("{\"version\": 1, \"conditions\": [{\"field\": \"Units\\u009b[2J\"}]}")
+            << "standard input: conditions[0].field: no field is named \"Units\\u009B[2J\";";
+        QTest::newRow("a syntax error's excerpt: DEL")
+            << fromInput << QByteArray("{\"version\": 1, \"conditions\": [\x7f]}")
+            << "last read: '\"conditions\": [\\x7F'";
+        QTest::newRow("a key of a megabyte")
+            << fromInput
+            << products + "\"items\": [\"Widget\"], \"" + QByteArray(1000000, 'k') + "\": 1}]}"
+            << "standard input: conditions[0]." + QString(80, 'k')
+                   + "... (1000000 characters): unknown field";
+        QTest::newRow("an option: ESC") << QStringList{"lookup", "--all", "--\x1b[2J"}
+                                        << QByteArray() << "unknown option '--\\x1B[2J'";
+        QTest::newRow("an argument of 100,000 characters, U+009B first")
+            << QStringList{"lookup", "--all", QChar(0x9B) + QString(99999, 'a')} << QByteArray()
+            << "unexpected argument '\\u009B" + QString(79, 'a') + "... (100000 characters)'";
+        QTest::newRow("a command: BEL")
+            << QStringList{"look\aup"} << QByteArray() << "unknown command 'look\\x07up'";
+    }
+
+    // What the messages quote from outside (the file's keys, values and text, the arguments)
+    // reaches the terminal with its control characters escaped, and a long quote cut short: a
+    // message is a line of its own that commands nothing.
+    void outsideTextIsEscapedAndCutShort()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, input);
+        QFETCH(QString, told);
+        startTheUsersHost(salesOfFiveContacts(), currentLookup());
+
+        const ProgramRun run = runOrvalen(arguments, commandEnvironment(), input);
+
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(told), qPrintable(run.err));
+        for (const QString& line : run.err.split('\n')) {
+            QVERIFY2(line.size() < 400, qPrintable(line.left(400)));
+            for (const QChar c : line)
+                QVERIFY2(c >= ' ' && c != QChar(0x7F) && (c < QChar(0x80) || c > QChar(0x9F)),
+                         qPrintable(line));
+        }
+    }
+
+    void anUnusableTemporaryFolderIsAFault_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing, its name an escape sequence")
+            << "missing" << "No such file or directory";
+        QTest::newRow("a file") << "file" << "Not a directory";
+        QTest::newRow("a name too long") << "too long" << "File name too long";
+        QTest::newRow("read-only") << "read-only" << "Read-only file system";
+    }
+
+    // Add and Narrow keep the current lookup in the temporary folder: when that cannot be used,
+    // the fault names it, and nothing is made or swept anywhere else (the current folder holds
+    // a folder named as a gone run's).
+    void anUnusableTemporaryFolderIsAFault()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, reason);
+        QString temporary = m_files->filePath("tmp");
+        std::optional<UnwritableFolder> readOnly;
+        if (how == "missing") {
+            temporary = m_files->filePath("gone\x1b[2J");
+        } else if (how == "file") {
+            writeFile(temporary.toStdString(), "a file");
+        } else if (how == "too long") {
+            temporary = m_files->filePath(QString(5000, 'd'));
+        } else {
+            QVERIFY(QDir().mkpath(temporary));
+            readOnly.emplace(temporary, "read-only");
+            if (!readOnly->problem().isEmpty())
+                QSKIP(qPrintable(readOnly->problem()));
+            readOnly->makeUnwritable();
+            if (!readOnly->problem().isEmpty())
+                QSKIP(qPrintable(readOnly->problem()));
+        }
+        const QString current = m_files->filePath("current");
+        const QString goneRun = current + "/orvalen-99999999-AbC123";
+        QVERIFY(QDir().mkpath(goneRun));
+        startTheUsersHost(salesOfFiveContacts(), currentLookup());
+        const cmhost::SessionState before = usersHost();
+        QProcessEnvironment environment = commandEnvironment();
+        environment.insert("TMPDIR", temporary);
+
+        const ProgramRun run = runProgram(ORVALEN_PROGRAM, {"lookup", "--all", "--mode", "narrow"},
+                                          environment, {}, current);
+
+        QCOMPARE(run.exitCode, 1);
+        // The name quoted as every outside text is: escaped, and cut short.
+        const QString shown = QString::fromStdString(host::quoted(temporary.toStdString()));
+        QVERIFY(!shown.contains(QChar(0x1B)));
+        QCOMPARE(run.err, "Run-time error '75':\n\nPath/File access error: the temporary folder "
+                              + shown + " (TMPDIR) cannot be used: " + reason + "\n");
+        QCOMPARE(run.out, QString());
+        QCOMPARE(usersHost().views.size(), before.views.size());
+        QCOMPARE(usersHost().currentLookup, before.currentLookup);
+        QCOMPARE(QDir(current).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList{"orvalen-99999999-AbC123"});
+        QVERIFY(QFileInfo(goneRun).isDir());
+    }
+
+    void aRangeThatHoldsNothingIsNamed_data()
+    {
+        QTest::addColumn<QByteArray>("conditions");
+        QTest::addColumn<bool>("strict");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("err");
+        const QString none = NoRecords + "\n";
+        QTest::newRow("fixed days")
+            << QByteArray("{\"version\": 1, \"conditions\": [{\"field\": \"Forecasted Close Dates\",\n"
+"                   \"from\": \"2024-03-31\", \"to\": \"2024-01-01\"}]}")
+            << false << 3
+            << "standard input: condition 1: the range from 2024-03-31 to 2024-01-01 holds no "
+               "day; nothing can match\n" + none;
+        QTest::newRow("days from today")
+            << QByteArray("{\"version\": 2, \"conditions\": [{\"field\": \"Forecasted Close Dates\",\n"
+"                   \"from\": \"today+30\", \"to\": \"today\"}]}")
+            << false << 3 << "standard input: condition 1: the range from %1 to %2 holds no "
+                             "day; nothing can match\n" + none;
+        QTest::newRow("numbers, the second condition")
+            << QByteArray("{\"version\": 1, \"conditions\": [{\"field\": \"Products\", \"items\":\n"
+"                   [\"Widget\"]}, {\"field\": \"Units\", \"min\": \"0500\", \"max\": \"100\"}]}")
+            << false << 3
+            << "standard input: condition 2: the range from 0500 to 100 holds no value; "
+               "nothing can match\n" + none;
+        QTest::newRow("one number, leading zeros: no warning")
+            << QByteArray("{\"version\": 1, \"conditions\": [{\"field\": \"Units\", \"min\": \"003\",\n"
+"                   \"max\": \"3\"}]}")
+            << false << 0 << QString();
+        QTest::newRow("with --strict, a problem")
+            << QByteArray("{\"version\": 1, \"conditions\": [{\"field\": \"Amounts\", \"min\": \"2\",\n"
+"                   \"max\": \"1\"}]}")
+            << true << 2
+            << "standard input: condition 1: the range from 2 to 1 holds no value; nothing can "
+               "match\n";
+    }
+
+    // A date or numeric range whose start lies after its end finds nothing: that is said before
+    // the run, which goes on; with --strict it stops there, the host left as it was.
+    void aRangeThatHoldsNothingIsNamed()
+    {
+        QFETCH(QByteArray, conditions);
+        QFETCH(bool, strict);
+        QFETCH(int, exitCode);
+        QFETCH(QString, err);
+        startTheUsersHost(salesOfFiveContacts(), currentLookup());
+        const cmhost::SessionState before = usersHost();
+        QStringList arguments{"lookup", "--conditions", "-"};
+        if (strict)
+            arguments << "--strict";
+        const QDate today = QDate::currentDate();
+
+        const ProgramRun run = runOrvalen(arguments, commandEnvironment(), conditions);
+
+        if (err.contains("%1"))
+            err = err.arg(today.addDays(30).toString(Qt::ISODate), today.toString(Qt::ISODate));
+        QCOMPARE(run.err, err);
+        QCOMPARE(run.exitCode, exitCode);
+        if (exitCode != 0)
+            QCOMPARE(usersHost().views.size(), before.views.size());
     }
 
     void aFailedOutputIsAFault_data()

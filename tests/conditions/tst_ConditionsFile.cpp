@@ -294,6 +294,45 @@ private slots:
                  (std::vector<std::string>{"conditions[0].items[200000]: the item \"Item 0\" is "
                                            "given twice"}));
     }
+
+    void quotesAreCutShort_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("problem");
+        const qsizetype MiB = 1 << 20;
+        QTest::newRow("a key of a megabyte")
+            << "{\"version\": 1, \"conditions\": [{\"field\": \"Products\", \"items\": [\"W\"], \""
+                   + QByteArray(MiB, 'k') + "\": 1}]}"
+            << "conditions[0]." + QString(80, 'k') + "... (1048576 characters): unknown field";
+        // Cut between two characters of three bytes each, never inside one.
+        QTest::newRow("a value of characters longer than a byte")
+            << "{\"version\": 1, \"conditions\": [{\"field\": \""
+                   + QString(100, QChar(0x20AC)).toUtf8() + "\"}]}"
+            << "conditions[0].field: no field is named \"" + QString(79, QChar(0x20AC))
+                   + "... (102 characters); the fields are \"Products\", \"Types\", "
+                     "\"Competitors\", \"Sales Stages\", \"Forecasted Close Dates\", "
+                     "\"Probabilities\", \"Units\", \"Amounts\"";
+        QTest::newRow("a string of a megabyte that does not end")
+            << "{\"version\": 1, \"conditions\": \"" + QByteArray(MiB, 's')
+            << "line 1, column 1048607: syntax error while parsing value - invalid string: missing "
+               "closing quote; last read: \x27\""
+                   + QString(79, 's') + "... (1048577 characters)\x27";
+        QTest::newRow("a number of a megabyte")
+            << "{\"version\": 1" + QByteArray(MiB, '0') + "}"
+            << "version: the number 1" + QString(79, '0') + "... (1048577 characters) is out "
+                                                             "of range";
+    }
+
+    // A quote of the file (a key, a value, the parser's excerpt) stays one short line, however
+    // long what it quotes: its first 80 characters and the length of the whole.
+    void quotesAreCutShort()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, problem);
+        const auto file = read(text);
+        QCOMPARE(file.problems.size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(file.problems[0]), problem);
+    }
 };
 
 ORVALEN_TEST_GUILESS_MAIN(TestConditionsFile)

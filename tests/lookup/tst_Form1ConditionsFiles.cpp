@@ -11,6 +11,9 @@
 #include "host/LocalDateTime.h"
 
 #include <QAction>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QScreen>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -165,6 +168,17 @@ private slots:
         QTest::newRow("bounds") << QByteArray(R"({"version": 1, "conditions": [
                                        {"field": "Amounts", "min": "", "max": "500"}]})")
                                 << numericCondition("Amounts", "", "500") << QStringList{};
+        QTest::newRow("a range that holds nothing, told with the items in one box")
+            << QByteArray(R"({"version": 2, "conditions": [
+                   {"field": "Forecasted Close Dates", "from": "today+30", "to": "today"},
+                   {"field": "Products", "items": ["Widgit"]}]})")
+            << withSecondList(dateCondition(host::makeDateTime(2024, 12, 15),
+                                            host::makeDateTime(2024, 11, 15)),
+                              "Products", {"Widgit"})
+            << QStringList{"These conditions find no records:\n"
+                           "c.json: condition 1: the range from 2024-12-15 to 2024-11-15 holds no "
+                           "day; nothing can match\n"
+                           R"(c.json: condition 2: "Widgit" is not in the host's Products list)"};
     }
 
     // As if the editor's Done had stored the file's conditions: the conditions option chosen, OK
@@ -247,6 +261,65 @@ private slots:
         QVERIFY(f.control(QStringLiteral("cmdOK"))->isEnabled());
         QCOMPARE(settingsValue(QStringLiteral("ConditionsFolder")), QString());
         QVERIFY(f.ends().isEmpty());
+    }
+
+    // A name the user picked is shown with its control characters escaped.
+    void aFileNameCannotCommandTheBox()
+    {
+        f.answerFileDialogs(m_files->filePath(QStringLiteral("c\x1b[2J\u009b.json")));
+
+        action("mnuOpenConditions")->trigger();
+
+        QCOMPARE(f.boxes().size(), 1);
+        QCOMPARE(f.boxes()[0].text,
+                 QStringLiteral("The conditions in c\\x1B[2J\\u009B.json cannot be opened:\n"
+                                "cannot be read: No such file or directory"));
+    }
+
+    // A file of a hundred thousand problems, the first of them long: the box names as many as
+    // the screen has room for (twenty at most), each cut short and its control characters
+    // escaped, and how many more there are; the real box fits the screen.
+    void aLongListOfProblemsFitsTheScreen()
+    {
+        QByteArray text = R"({"version": 1, "conditions": [{"field": "Products", )"
+                           "\"\\u001b]0;X\\u0007\": 0, ";
+        for (int key = 0; key < 30; ++key)
+            text += "\"" + QByteArray(1000, 'A') + QByteArray::number(key) + "\\u001b[2J\": 0, ";
+        text += R"("items": [1)" + QByteArray(",1").repeated(99999) + "]}]}";
+        const QString file = writeConditions(text);
+        f.answerFileDialogs(file);
+        QElapsedTimer opening;
+        opening.start();
+
+        action("mnuOpenConditions")->trigger();
+
+        const qint64 openedAfter = opening.elapsed();
+        QCOMPARE(f.boxes().size(), 1);
+        const QString told = f.boxes()[0].text;
+        const QStringList lines = told.split('\n');
+        QCOMPARE(lines.first(), QStringLiteral("The conditions in c.json cannot be opened:"));
+        const qsizetype shown = lines.size() - 2;
+        QVERIFY2(shown >= 2 && shown <= 20, qPrintable(told));
+        QCOMPARE(lines[1], QStringLiteral("conditions[0].\\x1B]0;X\\x07: unknown field"));
+        QCOMPARE(lines[2], "conditions[0]." + QString(80, 'A')
+                               + "... (1005 characters): unknown field");
+        QCOMPARE(lines.last(), QStringLiteral("... and %1 more").arg(100031 - shown));
+        for (const QChar c : told)
+            QVERIFY2(c >= ' ' || c == '\n', qPrintable(told));
+
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Orvalen"), told, QMessageBox::Ok);
+        box.setTextFormat(Qt::PlainText);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        const QRect screen = box.screen()->availableGeometry();
+        QVERIFY2(box.width() <= screen.width() && box.height() <= screen.height(),
+                 qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                                .arg(box.width())
+                                .arg(box.height())
+                                .arg(screen.width())
+                                .arg(screen.height())));
+        qInfo("opened with 100031 problems in %lld ms, the box %dx%d", openedAfter, box.width(),
+              box.height());
     }
 
     // A cancelled dialog opens or saves nothing.

@@ -3,6 +3,7 @@
 #include "host/LocalDateTime.h"
 #include "host/QuotedText.h"
 #include "jsoninput/Places.h"
+#include "jsoninput/Quotes.h"
 #include "jsoninput/StructureCheck.h"
 
 #include <nlohmann/json.hpp>
@@ -17,14 +18,10 @@ namespace {
 
 using jsoninput::indexed;
 using jsoninput::lineAndColumn;
+using jsoninput::member;
 using jsoninput::StructureCheck;
+using jsoninput::withShortToken;
 using nlohmann::json;
-
-// A field name of the file is outside data too: a long one is cut short.
-std::string member(const std::string& place, std::string_view key)
-{
-    return jsoninput::member(place, host::shortened(key));
-}
 
 // An array at the top level is named as such: "top level[2]".
 std::string element(const std::string& place, std::size_t index)
@@ -35,25 +32,7 @@ std::string element(const std::string& place, std::size_t index)
 // The JSON text of a value, for quoting it in a problem; a long one is cut short.
 std::string asJson(const json& value)
 {
-    return host::shortened(value.dump(-1, ' ', false, json::error_handler_t::replace));
-}
-
-// The library quotes the token it stopped at ("last read: '...'"), which can be a whole string
-// of the file: cut it short like every quoted value.
-std::string withShortToken(const std::string& description)
-{
-    static constexpr std::string_view Marker = "last read: '";
-    const auto start = description.find(Marker);
-    if (start == std::string::npos)
-        return description;
-    const auto tokenStart = start + Marker.size();
-    const auto tokenEnd = description.rfind('\'');
-    if (tokenEnd == std::string::npos || tokenEnd < tokenStart)
-        return description;
-    const std::string_view token =
-        std::string_view(description).substr(tokenStart, tokenEnd - tokenStart);
-    return description.substr(0, tokenStart) + host::shortened(token)
-           + description.substr(tokenEnd);
+    return jsoninput::quotedValue(value);
 }
 
 // The JSON library's message without its kind and number ("[json.exception.parse_error.101]") and
