@@ -172,10 +172,13 @@ private slots:
             << QByteArray(R"({"version": 2, "conditions": [
                    {"field": "Forecasted Close Dates", "from": "today+30", "to": "today"},
                    {"field": "Products", "items": ["Widgit"]}]})")
-            << withSecondList(dateCondition(host::makeDateTime(2024, 12, 15),
-                                            host::makeDateTime(2024, 11, 15)),
+            << withSecondList(withRelativeDates(dateCondition(host::makeDateTime(2024, 12, 15),
+                                                              host::makeDateTime(2024, 11, 15)),
+                                                0, {"today+30", "today", ""}),
                               "Products", {"Widgit"})
-            << QStringList{"These conditions find no records:\n"
+            << QStringList{"c.json counts days from today. Today they are:\n"
+                           R"(condition 1, "today+30" to "today": 2024-12-15 to 2024-11-15)"
+                           "\n\nThese conditions find no records:\n"
                            "c.json: condition 1: the range from 2024-12-15 to 2024-11-15 holds no "
                            "day; nothing can match\n"
                            R"(c.json: condition 2: "Widgit" is not in the host's Products list)"};
