@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
+#include <QPainter>
 #include <QToolTip>
 
 namespace ui {
@@ -14,6 +15,15 @@ void ListBoxDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     // style, the theme's unfocused selection.
     if (drawn.state & QStyle::State_Enabled)
         drawn.state |= QStyle::State_Active;
+    // Windows' own style takes the selection from the system's theme, which draws a barely
+    // visible one without the focus and none at all where no theme is loaded: an enabled list's
+    // selection is the palette's highlight in every style.
+    if ((drawn.state & QStyle::State_Enabled) && (drawn.state & QStyle::State_Selected)) {
+        painter->fillRect(option.rect, option.palette.brush(QPalette::Active, QPalette::Highlight));
+        drawn.palette.setBrush(QPalette::Text,
+                               option.palette.brush(QPalette::Active, QPalette::HighlightedText));
+        drawn.state &= ~QStyle::State_Selected;
+    }
     QStyledItemDelegate::paint(painter, drawn, index);
 }
 

@@ -437,8 +437,8 @@ private slots:
         openFile(writeConditionsAs(QStringLiteral("R&D.json"), widget));
         QCOMPARE(recentEntries(),
                  (QStringList{"&1 R&&D.json",
-                              "&2 " + m_files->filePath(QStringLiteral("b/deals.json")),
-                              "&3 " + m_files->filePath(QStringLiteral("a/deals.json"))}));
+                              "&2 " + QDir::toNativeSeparators(m_files->filePath("b/deals.json")),
+                              "&3 " + QDir::toNativeSeparators(m_files->filePath("a/deals.json"))}));
     }
 
     // A file that has gone is told and taken off the list, the record left as it was; a file
@@ -458,7 +458,8 @@ private slots:
 
         QCOMPARE(f.boxes().size(), 1);
         QCOMPARE(f.boxes()[0].text,
-                 gone + " no longer exists. It is taken off the list of recent files.");
+                 QDir::toNativeSeparators(gone)
+                     + " no longer exists. It is taken off the list of recent files.");
         QCOMPARE(f.boxes()[0].icon, QMessageBox::Warning);
         QCOMPARE(recentEntries(), QStringList{"&1 kept.json"});
         QVERIFY(conditions::conditionSet() == listCondition("Products", {"Widget"}));
