@@ -1,61 +1,21 @@
-#include "app/HostObjects.h"
 #include "app/UserFolders.h"
 #include "app/Version.h"
 #include "cli/CommandLine.h"
-#include "cli/InterruptWatch.h"
 #include "cli/StandardStreams.h"
 #include "startup/Main.h"
+#include "startup/PlatformStart.h"
 #include "startup/QuietPlatformStart.h"
 #include "startup/SingleInstance.h"
 #include "ui/FaultReport.h"
 #include "ui/ProgramEnd.h"
 
-#ifdef Q_OS_WIN
-#include "app/HostIdentifiers.h"
-#include "host/automation/AutomationHostConnector.h"
-#include "host/automation/ComApartment.h"
-#else
-#include "host/cmhost/CmHostConnector.h"
-#include "host/cmhost/Session.h"
-#include "host/cmhost/SqliteConnection.h"
-#endif
-
 #include <QApplication>
+#include <QStringList>
 
 #include <optional>
 #include <string_view>
 
 namespace {
-
-// Where the program may call the host from. On Windows the host's objects live in COM: this
-// thread joins a single-threaded apartment before it reaches for the host and makes every host
-// call itself; no host object may outlive the apartment, so those still held at the end are
-// released before the thread leaves it. The stand-in host needs none of this.
-class HostThread {
-public:
-    HostThread() = default;
-    HostThread(const HostThread&) = delete;
-    HostThread& operator=(const HostThread&) = delete;
-
-#ifdef Q_OS_WIN
-    ~HostThread()
-    {
-        app::resetHostObjects();
-        app::setHostConnector(nullptr);
-    }
-
-    void join()
-    {
-        if (!m_apartment)
-            m_apartment.emplace();
-    }
-
-private:
-    std::optional<automation::ComApartment> m_apartment;
-#else
-    void join() {}
-#endif
-};
 
 // The title under which the settings store files the program's values and the user's data folder
 // is named. No organisation: the data folder is Orvalen's own, not nested in another.
@@ -68,26 +28,16 @@ void nameTheProgram()
                                                 .arg(app::VersionPatch));
 }
 
-// On Windows the host is reached through the automation objects registered under the identifiers
-// that the settings name; elsewhere through the stand-in's session in the user's data folder. A
-// fault when a folder of the user's cannot be named, or when there is no session.
-void connectToTheHost(HostThread& thread)
+// A fault when a folder of the user's cannot be named, or when the host cannot be reached.
+void connectToTheHost(startup::platform::HostThread& thread)
 {
     app::UserFolders::checkNames();
-    thread.join();
-#ifdef Q_OS_WIN
-    const app::HostIdentifiers identifiers = app::HostIdentifiers::read();
-    app::setHostConnector(std::make_shared<automation::AutomationHostConnector>(
-        identifiers.application, identifiers.database, identifiers.notFoundHint()));
-#else
-    app::setHostConnector(
-        std::make_shared<cmhost::CmHostConnector>(cmhost::Session::defaultFolder()));
-#endif
+    thread.connect();
 }
 
 // Not finding the host is a fault of the start like any other: reported, and the program ends
 // with its status.
-bool findTheHost(HostThread& thread)
+bool findTheHost(startup::platform::HostThread& thread)
 {
     try {
         connectToTheHost(thread);
@@ -103,7 +53,7 @@ int runCommand(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     nameTheProgram();
-    HostThread thread;
+    startup::platform::HostThread thread;
     // The dialogs' own lock: a command and the dialogs never run at once.
     startup::SingleInstance instance;
     const auto acquire = [&instance] {
@@ -112,21 +62,10 @@ int runCommand(int argc, char* argv[])
         cli::writeError(QStringLiteral("orvalen: ") + instance.holder());
         return false;
     };
-#ifndef Q_OS_WIN
-    // A command waiting for a busy host gives the wait up when a signal asks it to stop before the
-    // host changes.
-    cmhost::SqliteConnection::setWaitCheck(&cli::InterruptWatch::waitGoesOn);
-#endif
+    startup::platform::letStopRequestsEndHostWaits();
     const QStringList arguments = QCoreApplication::arguments().mid(1);
-    QList<QByteArray> nativeArguments;
-#ifndef Q_OS_WIN
-    // The arguments as bytes, as the system handed them over: a file name need not be valid text
-    // in the current encoding, and its text would name another file.
-    if (arguments.size() == argc - 1) {
-        for (int i = 1; i < argc; ++i)
-            nativeArguments.append(QByteArray(argv[i]));
-    }
-#endif
+    const QList<QByteArray> nativeArguments =
+        startup::platform::nativeArguments(argc, argv, arguments.size());
     return cli::runCommandLine(arguments, {[&thread] { connectToTheHost(thread); }, acquire},
                                nativeArguments);
 }
@@ -160,7 +99,7 @@ int main(int argc, char* argv[])
     }
     // Only the program's own end closes it, never the last window going.
     QApplication::setQuitOnLastWindowClosed(false);
-    HostThread thread;
+    startup::platform::HostThread thread;
     if (!findTheHost(thread))
         return ui::ProgramEnd::status().value_or(1);
 

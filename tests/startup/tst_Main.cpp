@@ -180,7 +180,7 @@ private slots:
         const auto viewsBefore = m_host->state().views.size();
         // Where the other instance holds it: the user's data folder for Orvalen, which this
         // test's saved lookup does not use.
-#ifdef Q_OS_WIN
+#ifdef _WIN32
         SingleInstance instance(
             QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Orvalen");
 #else
@@ -303,7 +303,7 @@ private slots:
     // fault, after the host objects are released.
     void failingSettingsWriteIsFault75()
     {
-#ifdef Q_OS_WIN
+#ifdef _WIN32
         QSKIP("The user's own registry key takes every write");
 #endif
         SingleInstance instance;
