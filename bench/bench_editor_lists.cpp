@@ -15,6 +15,7 @@
 #include "SampleData.h"
 
 #include "app/HostObjects.h"
+#include "app/HostTables.h"
 #include "conditions/FieldLists.h"
 #include "editor/Form2.h"
 #include "host/Fault.h"
@@ -130,23 +131,42 @@ double medianSecondsOf(Work work)
     return bench::medianSeconds(seconds);
 }
 
+// The tables the editor reads, from the counted database, as the dialogs' run gives them.
+class CountedTables : public app::HostTables {
+public:
+    explicit CountedTables(std::shared_ptr<CountingDatabase> database)
+        : m_database(std::move(database))
+    {
+        m_database->OpenEx("");
+        m_lists = m_database->ListTable();
+    }
+
+    CountingDatabase& database() const { return *m_database; }
+    host::DropDownListTable& dropDownLists() override { return *m_lists; }
+    host::Table& salesTable() override
+    {
+        m_sales = m_database->sales();
+        return *m_sales;
+    }
+
+private:
+    std::shared_ptr<CountingDatabase> m_database;
+    std::shared_ptr<host::DropDownListTable> m_lists;
+    std::shared_ptr<host::Table> m_sales;
+};
+
 // A running host with `content` open in `folder`, and the program attached to it; what the
 // program asks of the list and sales tables is counted.
-CountingDatabase& attach(const fs::path& folder, const host::DatabaseContent& content)
+std::unique_ptr<CountedTables> attach(const fs::path& folder, const host::DatabaseContent& content)
 {
     const fs::path file = folder / "bench.sqlite";
     fs::remove(file);
     cmhost::DatabaseFile::create(file, content);
     const fs::path session = folder / "session";
     cmhost::Session(session).open(file);
-    app::resetHostObjects();
     app::setHostConnector(std::make_shared<cmhost::CmHostConnector>(session));
-    auto& objects = app::hostObjects();
-    auto database = std::make_shared<CountingDatabase>(app::hostConnector().createDatabase());
-    objects.objDB = database;
-    objects.objDB->OpenEx("");
-    objects.objListTable = objects.objDB->ListTable();
-    return *database;
+    return std::make_unique<CountedTables>(
+        std::make_shared<CountingDatabase>(app::hostConnector().createDatabase()));
 }
 
 void productsLoad(const fs::path& folder, int items)
@@ -157,14 +177,15 @@ void productsLoad(const fs::path& folder, int items)
     content.products.clear();
     for (int i = 0; i < items; ++i)
         content.products.push_back("Product " + std::to_string(items - i));
-    CountingDatabase& database = attach(folder, content);
-    const double seconds = medianSecondsOf([] {
-        editor::Form2 editor;
+    const auto tables = attach(folder, content);
+    CountingDatabase& database = tables->database();
+    const double seconds = medianSecondsOf([&] {
+        editor::Form2 editor(*tables);
         editor.Form_Load();
     });
     database.clear();
     {
-        editor::Form2 editor;
+        editor::Form2 editor(*tables);
         editor.Form_Load();
     }
     std::printf("case=products_load items=%d seconds=%.6f host_calls=%llu\n", items, seconds,
@@ -176,18 +197,15 @@ void salesStages(const fs::path& folder, std::uint64_t records)
 {
     sampledata::SampleParameters parameters;
     parameters.sales = records;
-    CountingDatabase& database = attach(folder, sampledata::SampleData::generate(parameters));
-    auto& objects = app::hostObjects();
+    const auto tables = attach(folder, sampledata::SampleData::generate(parameters));
+    CountingDatabase& database = tables->database();
     std::size_t stages = 0;
-    const double seconds = medianSecondsOf([&] {
-        objects.objSales = objects.objDB->sales();
-        stages = conditions::salesStageEntries(*objects.objSales).size();
-    });
+    const double seconds = medianSecondsOf(
+        [&] { stages = conditions::salesStageEntries(tables->salesTable()).size(); });
     database.clear();
-    objects.objSales = objects.objDB->sales();
-    conditions::salesStageEntries(*objects.objSales);
+    conditions::salesStageEntries(tables->salesTable());
     const std::uint64_t calls = database.calls();
-    const double bareScan = medianSecondsOf([&] { bench::scanThroughHost(*objects.objDB); });
+    const double bareScan = medianSecondsOf([&] { bench::scanThroughHost(database); });
     std::printf("case=sales_stages records=%llu stages=%zu seconds=%.6f bare_scan_seconds=%.6f "
                 "ratio=%.2f host_calls=%llu\n",
                 static_cast<unsigned long long>(records), stages, seconds, bareScan,
@@ -201,10 +219,11 @@ void choices(const fs::path& folder, std::uint64_t records)
 {
     sampledata::SampleParameters parameters;
     parameters.sales = records;
-    CountingDatabase& database = attach(folder, sampledata::SampleData::generate(parameters));
+    const auto tables = attach(folder, sampledata::SampleData::generate(parameters));
+    CountingDatabase& database = tables->database();
     for (const char* field : {"Products", "Types", "Competitors", "Sales Stages"}) {
         database.clear(); // the load's filling counts: it may have chosen the field already
-        editor::Form2 editor;
+        editor::Form2 editor(*tables);
         editor.Form_Load();
         auto* check = editor.findChild<QCheckBox*>(QStringLiteral("CheckCondition2"));
         if (check == nullptr)
@@ -257,7 +276,6 @@ int main(int argc, char* argv[])
         for (const std::uint64_t records : {100'000ull, 1'000'000ull})
             salesStages(place, records);
         choices(place, 10'000);
-        app::resetHostObjects();
         return 0;
     } catch (const host::Fault& fault) {
         std::fprintf(stderr, "bench_editor_lists: %s\n", fault.description().c_str());

@@ -17,6 +17,7 @@
 #include "BenchmarkSupport.h"
 
 #include "app/HostObjects.h"
+#include "app/LookupRun.h"
 #include "app/SavedLookupFile.h"
 #include "conditions/CollectContactsWithSales.h"
 #include "host/Fault.h"
@@ -37,6 +38,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -147,17 +149,14 @@ void lookupSaveAndLoad(SampleHost& host, const fs::path& file)
     require(walked == half.size(), "lookup_load: the walk met other contacts");
 }
 
-// The program as the start-up leaves it for the dialog: the application object and its views
-// created, the main dialog loaded.
-std::unique_ptr<lookup::Form1> loadMainDialog()
+// The program as the start-up leaves it for the dialog: a new run attached to the host (the
+// application object and its views), the main dialog loaded over it.
+std::unique_ptr<lookup::Form1> loadMainDialog(std::optional<app::LookupRun>& run)
 {
     ui::ProgramEnd::reset();
-    app::resetHostObjects();
-    auto& objects = app::hostObjects();
-    objects.objApp = app::hostConnector().createApplication();
-    objects.objApp->OpenFile("");
-    objects.objViews = objects.objApp->Views();
-    auto form = std::make_unique<lookup::Form1>();
+    run.emplace();
+    require(run->attach(), "ok_run_all: the host has no database open");
+    auto form = std::make_unique<lookup::Form1>(*run);
     form->Form_Load();
     return form;
 }
@@ -165,14 +164,20 @@ std::unique_ptr<lookup::Form1> loadMainDialog()
 void okRunAll(SampleHost& host, std::size_t ids, const QString& boxesShown)
 {
     app::setHostConnector(host.connector);
+    std::optional<app::LookupRun> run;
     std::unique_ptr<lookup::Form1> form;
-    measure("ok_run_all", host, ids, [&] { form = loadMainDialog(); },
-            [&] { form->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click(); });
+    measure(
+        "ok_run_all", host, ids,
+        [&] {
+            form.reset();
+            form = loadMainDialog(run);
+        },
+        [&] { form->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click(); });
     require(ui::ProgramEnd::status() == 0,
             "ok_run_all: the program did not end well: " + boxesShown.toStdString());
     require(host.currentLookupSize() == ids, "ok_run_all: the view holds other contacts");
     form.reset();
-    app::resetHostObjects();
+    run.reset();
     app::setHostConnector(nullptr);
 }
 

@@ -6,20 +6,9 @@ namespace app {
 
 namespace {
 
-HostObjects g_objects;
 std::shared_ptr<host::HostConnector> g_connector;
 
 } // namespace
-
-HostObjects& hostObjects()
-{
-    return g_objects;
-}
-
-void resetHostObjects()
-{
-    g_objects = HostObjects{};
-}
 
 void setHostConnector(std::shared_ptr<host::HostConnector> connector)
 {

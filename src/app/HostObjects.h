@@ -12,9 +12,8 @@
 
 namespace app {
 
-// The host object variables: the program-wide ones of the dialogs, or a command's own. Each is
-// empty until set; releasing one means resetting it. The lookup run sets and releases them; the
-// condition editor reads the lists and the sales table through them.
+// The host object variables of one lookup run (LookupRun), which sets and releases them. Each is
+// empty until set; releasing one means resetting it.
 struct HostObjects {
     std::shared_ptr<host::Application> objApp;
     std::shared_ptr<host::ViewCollection> objViews;
@@ -24,10 +23,6 @@ struct HostObjects {
     std::shared_ptr<host::ContactTable> objContacts;
     std::shared_ptr<host::Table> objSales;
 };
-
-HostObjects& hostObjects();
-// Empties every variable (between tests).
-void resetHostObjects();
 
 // The object a host object variable holds. Using a variable that was never set is fault 91, as
 // calling a member of an empty object variable is.

@@ -41,19 +41,16 @@ void LookupRun::load(const SavedLookupPlace& place)
 conditions::IdString LookupRun::collectAllContacts(conditions::LookupMode mode,
                                                    conditions::RunMonitor& monitor)
 {
-    m_objects.objSales = held(m_objects.objDB).sales();
-    return combineWithCurrentLookup(
-        conditions::collectContactsWithSales(*m_objects.objSales, monitor), mode, monitor);
+    return combineWithCurrentLookup(conditions::collectContactsWithSales(salesTable(), monitor),
+                                    mode, monitor);
 }
 
 conditions::IdString LookupRun::collectContactsMeeting(conditions::ConditionSet& conditions,
                                                        conditions::LookupMode mode,
                                                        conditions::RunMonitor& monitor)
 {
-    m_objects.objSales = held(m_objects.objDB).sales();
     return combineWithCurrentLookup(
-        conditions::contactsMeetingConditions(conditions, *m_objects.objSales, monitor), mode,
-        monitor);
+        conditions::contactsMeetingConditions(conditions, salesTable(), monitor), mode, monitor);
 }
 
 conditions::IdString LookupRun::combineWithCurrentLookup(conditions::IdString contactIds,
@@ -106,6 +103,22 @@ void LookupRun::release()
 {
     releaseApplication();
     releaseDatabase();
+}
+
+void LookupRun::releaseSalesTable()
+{
+    m_objects.objSales.reset();
+}
+
+host::DropDownListTable& LookupRun::dropDownLists()
+{
+    return held(m_objects.objListTable);
+}
+
+host::Table& LookupRun::salesTable()
+{
+    m_objects.objSales = held(m_objects.objDB).sales();
+    return *m_objects.objSales;
 }
 
 } // namespace app

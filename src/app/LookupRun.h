@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/HostObjects.h"
+#include "app/HostTables.h"
 #include "conditions/ConditionSet.h"
 #include "conditions/IdString.h"
 #include "conditions/LookupMode.h"
@@ -13,20 +14,27 @@ namespace app {
 
 // One lookup from start to end, as the host sees it, for the dialogs and the command line alike:
 // attach to the host, load its database, collect the contacts, have the host show them, release
-// the host's objects. Each step makes the host calls in the order the program has always made
-// them, on the host object variables it is given: the program-wide ones for the dialogs, the
-// command's own for the command line. Every failing host call is a fault; a step that uses an
-// object that was never set is fault 91.
-class LookupRun {
+// the host's objects. The run owns the host object variables it sets: each front end makes its
+// own run (the start-up the dialogs', the command its own), and whatever the run still holds goes
+// when the run ends. Each step makes its host calls in a fixed order, the same for both front
+// ends. Every failing host call is a fault; a step that uses an object that was never set is
+// fault 91.
+class LookupRun : public HostTables {
 public:
     // Where the host is to save the lookup that is current at start; asked once the database is
     // attached. An empty path: the run needs no saved lookup (Replace), so none is written.
     using SavedLookupPlace = std::function<std::string()>;
 
-    explicit LookupRun(HostObjects& objects) : m_objects(objects) {}
+    LookupRun() = default;
+    ~LookupRun() override = default;
+
+    // The condition editor and the main dialog read the tables of the run's database: the run
+    // stays where it is.
+    LookupRun(const LookupRun&) = delete;
+    LookupRun& operator=(const LookupRun&) = delete;
 
     // The application with its views, and whether the host has a database open. False when it
-    // has none: the application is released then (its views go with the process).
+    // has none: the application is released then; its views stay until the run ends.
     bool attach();
 
     // The database, its list and contact tables, and the lookup current at start saved where
@@ -59,13 +67,24 @@ public:
     void releaseDatabase();
     // Both, in this order.
     void release();
+    // The sales table, after a run that was stopped: the next run asks the database for it afresh.
+    void releaseSalesTable();
+
+    // The drop-down list table of the loaded database.
+    host::DropDownListTable& dropDownLists() override;
+    // The sales table, asked of the loaded database; the run holds it until it is asked again, it
+    // is released, or the run ends.
+    host::Table& salesTable() override;
+
+    // The host object variables as the run has set them (what is held, and what is released).
+    const HostObjects& objects() const { return m_objects; }
 
 private:
     conditions::IdString combineWithCurrentLookup(conditions::IdString contactIds,
                                                   conditions::LookupMode mode,
                                                   conditions::RunMonitor& monitor);
 
-    HostObjects& m_objects;
+    HostObjects m_objects;
     // Where the load had the host write the lookup current at start; Add, Narrow and Remove have
     // the host load it back.
     std::string m_savedLookupPath;

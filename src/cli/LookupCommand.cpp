@@ -2,7 +2,6 @@
 
 #include "app/Clock.h"
 #include "app/FaultText.h"
-#include "app/HostObjects.h"
 #include "cli/InterruptWatch.h"
 #include "cli/PlatformConsole.h"
 #include "cli/PrivateLookupFolder.h"
@@ -112,7 +111,7 @@ int LookupCommand::reportStopped()
 void LookupCommand::releaseWhatIsHeld()
 {
     m_run.releaseApplication();
-    if (m_objects.objDB)
+    if (m_run.objects().objDB)
         m_run.releaseDatabase();
 }
 
@@ -167,7 +166,7 @@ bool LookupCommand::readConditions()
 bool LookupCommand::checkListedItems()
 {
     const std::vector<conditions::UnlistedItem> unlisted =
-        conditions::itemsNotInHostLists(m_conditions, app::held(m_objects.objListTable));
+        conditions::itemsNotInHostLists(m_conditions, m_run.dropDownLists());
     for (const conditions::UnlistedItem& item : unlisted)
         writeError(conditionsName() + QStringLiteral(": ")
                    + QString::fromStdString(conditions::describe(item)));

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/HostObjects.h"
 #include "app/LookupRun.h"
 #include "cli/LookupRequest.h"
 #include "conditions/ConditionSet.h"
@@ -67,9 +66,8 @@ private:
     LookupRequest m_request;
     CommandWiring m_wiring;
     conditions::ConditionSet m_conditions;
-    // The command's own host objects: it shares no program-wide state with the dialogs.
-    app::HostObjects m_objects;
-    app::LookupRun m_run{m_objects};
+    // The command's own run, with its own host objects: it shares no state with the dialogs.
+    app::LookupRun m_run;
 };
 
 } // namespace cli

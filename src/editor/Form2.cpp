@@ -2,7 +2,6 @@
 
 #include "app/Clock.h"
 #include "app/ConditionSettings.h"
-#include "app/HostObjects.h"
 #include "conditions/ConditionSet.h"
 #include "conditions/FieldLists.h"
 #include "editor/LocalDateTimes.h"
@@ -41,9 +40,9 @@ const QString AllItemsText = QStringLiteral(
 
 Form2::~Form2() = default;
 
-void Form2::showModal(QWidget* parent)
+void Form2::showModal(app::HostTables& tables, QWidget* parent)
 {
-    Form2 editor(parent);
+    Form2 editor(tables, parent);
     editor.Form_Load();
     editor.exec();
 }
@@ -204,8 +203,9 @@ void Form2::FillFromDropDownList(std::int16_t scope, int slot)
     auto read = m_dropDownLists.find(scope);
     if (read == m_dropDownLists.end()) {
         const ui::BusyCursor busy;
-        auto& lists = app::held(app::hostObjects().objListTable);
-        read = m_dropDownLists.emplace(scope, conditions::dropDownListEntries(lists, scope)).first;
+        read = m_dropDownLists
+                   .emplace(scope, conditions::dropDownListEntries(m_tables.dropDownLists(), scope))
+                   .first;
     }
     fillList(slot, read->second);
 }
@@ -215,10 +215,9 @@ bool Form2::FillSalesStages(int slot)
     if (!m_salesStages) {
         const ui::BusyCursor busy;
         ui::RunProgress progress(this, m_progressDelay);
-        auto& objects = app::hostObjects();
-        objects.objSales = app::held(objects.objDB).sales();
+        host::Table& sales = m_tables.salesTable();
         try {
-            m_salesStages = conditions::salesStageEntries(*objects.objSales, progress);
+            m_salesStages = conditions::salesStageEntries(sales, progress);
         } catch (const conditions::RunStopped&) {
             return false;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/HostTables.h"
 #include "conditions/ConditionPanel.h"
 
 #include <QDialog>
@@ -41,12 +42,13 @@ class Form2 : public QDialog {
     Q_OBJECT
 
 public:
-    explicit Form2(QWidget* parent = nullptr);
+    // The editor reads its lists from `tables`: the drop-down lists and the sales table's stages.
+    explicit Form2(app::HostTables& tables, QWidget* parent = nullptr);
     ~Form2() override;
 
     // Opens the editor modally over `parent` and returns once it has closed. Each opening
     // builds a new editor, so that it starts from its design state.
-    static void showModal(QWidget* parent);
+    static void showModal(app::HostTables& tables, QWidget* parent);
 
     // Fills both field boxes, puts back the conditions stored earlier in this run, or
     // preselects the fields of the last run, and centres the window. Runs before it shows.
@@ -131,6 +133,9 @@ private:
     QPushButton* cmdDone = nullptr;
     QPushButton* cmdCancel = nullptr;
     QLabel* lblMoreAt = nullptr;
+
+    // Where the lists come from.
+    app::HostTables& m_tables;
 
     // True from the first restore on: the check box then moves no focus.
     bool booRestoring = false;

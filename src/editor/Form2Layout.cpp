@@ -66,9 +66,10 @@ void fitCaption(QLabel* label, int wanted)
 
 } // namespace
 
-Form2::Form2(QWidget* parent)
+Form2::Form2(app::HostTables& tables, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , m_tables(tables)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Define conditions"));

@@ -52,10 +52,11 @@ constexpr int CaptionPixelSize = 10;
 
 } // namespace
 
-Form1::Form1(QWidget* parent)
+Form1::Form1(app::LookupRun& run, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , m_conditionsEditor([](QWidget*) {})
+    , m_run(run)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Sales/Opportunities Lookup"));
@@ -344,8 +345,7 @@ void Form1::conditionsEditorClosed()
 // OK usable, and the editor showing them when it opens.
 void Form1::mnuOpenConditions_Click()
 {
-    const bool opened =
-        ConditionsFileActions::open(this, app::held(app::hostObjects().objListTable));
+    const bool opened = ConditionsFileActions::open(this, m_run.dropDownLists());
     showRecentConditionsFiles();
     if (opened)
         conditionsOpened();
@@ -370,8 +370,7 @@ void Form1::mnuRecentConditions_Click(int index)
     const QStringList files = RecentConditionsFiles::files();
     if (index >= files.size())
         return;
-    const bool opened = ConditionsFileActions::openRecent(
-        app::held(app::hostObjects().objListTable), files[index]);
+    const bool opened = ConditionsFileActions::openRecent(m_run.dropDownLists(), files[index]);
     showRecentConditionsFiles();
     if (opened)
         conditionsOpened();
@@ -437,7 +436,7 @@ bool Form1::collectTheLookup()
         return true;
     } catch (const conditions::RunStopped&) {
         strContactIDs = {};
-        app::hostObjects().objSales.reset();
+        m_run.releaseSalesTable();
         return false;
     }
 }

@@ -39,7 +39,9 @@ public:
     // Opens the condition editor modally and returns once it has closed.
     using ConditionsEditor = std::function<void(QWidget* parent)>;
 
-    explicit Form1(QWidget* parent = nullptr);
+    // `run` is the lookup, as the host sees it, from the start-up's attach to the release; the
+    // start-up made it and keeps it for as long as the program runs.
+    explicit Form1(app::LookupRun& run, QWidget* parent = nullptr);
     ~Form1() override;
 
     // The load: attaches to the host's database, has the host save its current lookup, closes
@@ -119,9 +121,8 @@ private:
 
     ConditionsEditor m_conditionsEditor;
     std::function<void()> m_closeSplash;
-    // The lookup, as the host sees it, on the program-wide host objects that the start-up began
-    // with.
-    app::LookupRun m_run{app::hostObjects()};
+    // The start-up's run: the dialog's host objects, and the tables the Conditions menu reads.
+    app::LookupRun& m_run;
     // Up while the run reads and drives the host.
     std::optional<ui::BusyCursor> m_busyCursor;
     std::chrono::milliseconds m_progressDelay{1000};

@@ -1,6 +1,5 @@
 #include "startup/Main.h"
 
-#include "app/HostObjects.h"
 #include "app/LookupRun.h"
 #include "editor/Form2.h"
 #include "startup/SingleInstance.h"
@@ -25,7 +24,7 @@ void endRefusedStart()
     ui::ProgramEnd::end(0);
 }
 
-std::unique_ptr<lookup::Form1> attachAndLoad(SingleInstance& instance)
+std::unique_ptr<lookup::Form1> attachAndLoad(app::LookupRun& run, SingleInstance& instance)
 {
     showSplash();
     if (!instance.acquire()) {
@@ -35,37 +34,40 @@ std::unique_ptr<lookup::Form1> attachAndLoad(SingleInstance& instance)
         return nullptr;
     }
 
-    // The application's views stay when the start is refused: they go with the process, as every
-    // object still held at the end does.
-    if (!app::LookupRun(app::hostObjects()).attach()) {
+    // The application's views stay when the start is refused: the run keeps them until the
+    // program ends, as every object still held at the end.
+    if (!run.attach()) {
         tellWhyTheStartIsRefused(QStringLiteral("Please open a database before running Orvalen!"),
                                  QStringLiteral("Orvalen"));
         endRefusedStart();
         return nullptr;
     }
 
-    auto form = std::make_unique<lookup::Form1>();
+    auto form = std::make_unique<lookup::Form1>(run);
     form->setSplashCloser(unloadSplash);
-    form->setConditionsEditor(editor::Form2::showModal);
+    // The editor reads its lists from the tables of the run's database.
+    form->setConditionsEditor(
+        [&run](QWidget* parent) { editor::Form2::showModal(run, parent); });
     form->Form_Load();
     return form;
 }
 
 } // namespace
 
-std::unique_ptr<lookup::Form1> Main(SingleInstance& instance)
+StartedProgram Main(SingleInstance& instance)
 {
+    StartedProgram started{std::make_unique<app::LookupRun>(), nullptr};
     // The one place where a fault of the start is caught: it is reported, and the program ends.
     try {
-        auto form = attachAndLoad(instance);
-        if (ui::ProgramEnd::ended())
-            return nullptr;
-        return form;
+        auto form = attachAndLoad(*started.run, instance);
+        if (!ui::ProgramEnd::ended())
+            started.form = std::move(form);
+        return started;
     } catch (...) {
         ui::reportCurrentException();
     }
     unloadSplash();
-    return nullptr;
+    return started;
 }
 
 } // namespace startup

@@ -12,8 +12,8 @@ namespace startup::platform {
 // Where the program may call the host from: the thread that connects calls the host for as long
 // as this object lives. On Windows the host's objects live in COM: the thread joins a
 // single-threaded apartment before it reaches for the host and makes every host call itself; no
-// host object may outlive the apartment, so those still held at the end are released before the
-// thread leaves it. The stand-in host needs none of this.
+// host object may outlive the apartment, so whatever holds host objects (the dialogs' run, a
+// command's run) ends before this object does. The stand-in host needs none of this.
 class HostThread {
 public:
     HostThread();

@@ -15,10 +15,9 @@ struct HostThread::Apartment {
 
 HostThread::HostThread() : m_apartment(std::make_unique<Apartment>()) {}
 
-// The host objects still held, and the connector, go before the apartment is left.
+// The connector goes before the apartment is left; the host objects have gone with their runs.
 HostThread::~HostThread()
 {
-    app::resetHostObjects();
     app::setHostConnector(nullptr);
 }
 

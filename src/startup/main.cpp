@@ -105,8 +105,9 @@ int main(int argc, char* argv[])
 
     // Held for the life of the process: a second start sees it taken.
     startup::SingleInstance instance;
-    const std::unique_ptr<lookup::Form1> form = startup::Main(instance);
-    if (!form || ui::ProgramEnd::ended())
+    // What the dialogs' run still holds goes with `started`, at the end, before the host thread.
+    const startup::StartedProgram started = startup::Main(instance);
+    if (!started.form || ui::ProgramEnd::ended())
         return ui::ProgramEnd::status().value_or(0);
     const int result = QApplication::exec();
     return ui::ProgramEnd::status().value_or(result);

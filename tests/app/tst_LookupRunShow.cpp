@@ -40,8 +40,7 @@ private slots:
         TestHost host(contentWith({P, Q, R}, {P, Q, R}));
         const TestHost other(contentWith({S}, {S}));
         app::setHostConnector(host.connector());
-        app::HostObjects objects;
-        app::LookupRun run(objects);
+        app::LookupRun run;
         QVERIFY(run.attach());
         run.load([] { return std::string(); });
         const conditions::IdString found =
@@ -55,7 +54,7 @@ private slots:
         else {
             // The run's database objects hold a read of the file, which no one changes while
             // they are there; the show needs only the application's.
-            objects.objSales.reset();
+            run.releaseSalesTable();
             run.releaseDatabase();
             runSql(host.databaseFile(), ("DELETE FROM contacts WHERE id = '" + Q + "'").c_str());
         }

@@ -53,7 +53,6 @@ private slots:
     void init()
     {
         m_program.emplace();
-        resetHostObjects();
         setHostConnector(nullptr);
         conditions::resetConditionSet();
         removeSettings();

@@ -603,8 +603,7 @@ private slots:
             runHost.setLookup(currentLookup());
             const auto recording = std::make_shared<host::RecordingHost>(runHost.connector());
             app::setHostConnector(recording);
-            app::HostObjects objects;
-            app::LookupRun lookupRun(objects);
+            app::LookupRun lookupRun;
             QVERIFY(lookupRun.attach());
             const std::string savedLookup = app::hostPath(m_files->filePath("~currentLU.lku"));
             lookupRun.load([&savedLookup] { return savedLookup; });

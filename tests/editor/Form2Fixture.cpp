@@ -11,6 +11,8 @@
 #include <QSettings>
 #include <QtTest>
 
+#include <string>
+
 using namespace sample;
 
 const QDateTime Form2Fixture::DefaultNow(QDate(2024, 2, 10), QTime(14, 5, 9));
@@ -45,7 +47,6 @@ void Form2Fixture::init()
 {
     QApplication::setQuitOnLastWindowClosed(false);
     conditions::resetConditionSet();
-    app::resetHostObjects();
     QSettings(QStringLiteral("Orvalen"), QStringLiteral("Orvalen")).clear();
     m_program.emplace();
     setNow(DefaultNow);
@@ -54,7 +55,7 @@ void Form2Fixture::init()
 void Form2Fixture::cleanup()
 {
     m_form.reset();
-    app::resetHostObjects();
+    m_run.reset();
     app::setHostConnector(nullptr);
     app::Clock::set({});
     m_recording.reset();
@@ -68,17 +69,18 @@ void Form2Fixture::attach(const host::DatabaseContent& content)
     m_host.emplace(content);
     m_recording = std::make_shared<host::RecordingHost>(m_host->connector());
     app::setHostConnector(m_recording);
-    auto& objects = app::hostObjects();
-    objects.objDB = app::hostConnector().createDatabase();
-    objects.objDB->OpenEx("");
-    objects.objListTable = objects.objDB->ListTable();
+    m_run.emplace();
+    if (!m_run->attach())
+        throw std::runtime_error("the host has no database open");
+    // No lookup is saved: the editor never reads it.
+    m_run->load([] { return std::string(); });
     m_recording->clear();
 }
 
 editor::Form2& Form2Fixture::open(bool shown)
 {
     m_form.reset();
-    m_form = std::make_unique<editor::Form2>();
+    m_form = std::make_unique<editor::Form2>(*m_run);
     m_form->Form_Load();
     if (shown)
         m_form->show();

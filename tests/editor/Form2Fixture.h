@@ -3,6 +3,7 @@
 #include "ProgramRecorder.h"
 #include "TestHost.h"
 
+#include "app/LookupRun.h"
 #include "editor/Form2.h"
 #include "host/DatabaseContent.h"
 #include "host/RecordingHost.h"
@@ -42,7 +43,8 @@ public:
     void init();
     void cleanup();
 
-    // A running host with `content` and the database attached (objDB and objListTable).
+    // A running host with `content`, and a lookup run attached to it with its database loaded,
+    // as the start-up leaves it for the main dialog.
     void attach(const host::DatabaseContent& content = editorContent());
 
     // A new editor, loaded and (unless `shown` is false) shown as Conditions... shows it,
@@ -81,5 +83,6 @@ private:
     std::optional<TestHost> m_host;
     std::optional<ProgramRecorder> m_program;
     std::shared_ptr<host::RecordingHost> m_recording;
+    std::optional<app::LookupRun> m_run;
     std::unique_ptr<editor::Form2> m_form;
 };

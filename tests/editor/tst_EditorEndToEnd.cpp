@@ -29,7 +29,9 @@ class TestEditorEndToEnd : public QObject {
     std::optional<TestHost> m_host;
     std::optional<ProgramRecorder> m_program;
     QTemporaryDir m_lookupFolder;
-    std::unique_ptr<lookup::Form1> m_form;
+    startup::StartedProgram m_started;
+    // The main dialog.
+    lookup::Form1* m_form = nullptr;
 
     // The host running with `content` and `currentLookup` (all contacts when empty); the program
     // started as a user starts it.
@@ -40,10 +42,11 @@ class TestEditorEndToEnd : public QObject {
             m_host->setLookup(currentLookup);
         app::setHostConnector(m_host->connector());
         startup::SingleInstance instance;
-        m_form = startup::Main(instance);
+        m_started = startup::Main(instance);
+        m_form = m_started.form.get();
         QVERIFY(m_form != nullptr);
         m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
     }
 
     QWidget* control(const QString& name) const { return m_form->findChild<QWidget*>(name); }
@@ -72,7 +75,6 @@ private slots:
     {
         QApplication::setQuitOnLastWindowClosed(false);
         m_program.emplace();
-        app::resetHostObjects();
         conditions::resetConditionSet();
         QSettings(QStringLiteral("Orvalen"), QStringLiteral("Orvalen")).clear();
         app::SavedLookupFile::setFolder(m_lookupFolder.path());
@@ -80,9 +82,10 @@ private slots:
 
     void cleanup()
     {
-        m_form.reset();
+        m_form = nullptr;
+        m_started.form.reset();
         m_program.reset();
-        app::resetHostObjects();
+        m_started.run.reset();
         app::setHostConnector(nullptr);
         app::SavedLookupFile::setFolder({});
         conditions::resetConditionSet();
@@ -100,7 +103,7 @@ private slots:
         const auto look = [&](editor::Form2& editor) {
             editors << &editor;
             QVERIFY(editor.isModal());
-            QCOMPARE(editor.parentWidget(), m_form.get());
+            QCOMPARE(editor.parentWidget(), m_form);
             const QPoint offCentre =
                 editor.frameGeometry().center() - editor.screen()->availableGeometry().center();
             QVERIFY(offCentre.manhattanLength() <= 1);

@@ -79,7 +79,6 @@ void Form1Fixture::init()
     // Only the program's end closes it, never its last window.
     QApplication::setQuitOnLastWindowClosed(false);
     conditions::resetConditionSet();
-    app::resetHostObjects();
     m_program.emplace();
     m_program->setBoxNote([this] {
         m_formVisibleAtBox.append(m_form && m_form->isVisible());
@@ -92,7 +91,7 @@ void Form1Fixture::init()
 void Form1Fixture::cleanup()
 {
     m_form.reset();
-    app::resetHostObjects();
+    m_run.reset();
     app::setHostConnector(nullptr);
     m_recording.reset();
     m_cursorAtCalls.clear();
@@ -124,15 +123,14 @@ void Form1Fixture::start(const host::DatabaseContent& content,
                 m_cursorAtCalls.append(QString::fromStdString(member) + ": " + cursorState());
         });
     app::setHostConnector(m_recording);
-    auto& objects = app::hostObjects();
-    objects.objApp = app::hostConnector().createApplication();
-    objects.objApp->OpenFile("");
-    objects.objViews = objects.objApp->Views();
+    m_run.emplace();
+    if (!m_run->attach())
+        throw std::runtime_error("the host has no database open");
     if (beforeLoad)
         beforeLoad();
     m_recording->clear();
 
-    m_form = std::make_unique<lookup::Form1>();
+    m_form = std::make_unique<lookup::Form1>(*m_run);
     m_form->setConditionsEditor([this](QWidget*) {
         if (m_editorStoresCondition)
             conditions::conditionSet().strCondField[0] = "Products";
@@ -186,7 +184,7 @@ QString Form1Fixture::savedLookupPath() const
 
 void Form1Fixture::verifyReleasedAndEnded() const
 {
-    const auto& objects = app::hostObjects();
+    const app::HostObjects& objects = m_run->objects();
     QVERIFY(!objects.objApp && !objects.objViews && !objects.objView);
     QVERIFY(!objects.objDB && !objects.objContacts);
     QCOMPARE(ends(), QList<int>{0});

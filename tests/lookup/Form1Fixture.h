@@ -3,6 +3,7 @@
 #include "ProgramRecorder.h"
 #include "TestHost.h"
 
+#include "app/LookupRun.h"
 #include "host/DatabaseContent.h"
 #include "host/RecordingHost.h"
 #include "host/cmhost/SessionState.h"
@@ -93,6 +94,7 @@ public:
 private:
     std::optional<TestHost> m_host;
     std::optional<ProgramRecorder> m_program;
+    std::optional<app::LookupRun> m_run;
     std::unique_ptr<lookup::Form1> m_form;
     std::shared_ptr<host::RecordingHost> m_recording;
     QStringList m_cursorAtCalls;

@@ -103,9 +103,9 @@ class TestMain : public QObject {
         return true;
     }
 
-    void verifyRefusedStart(const std::unique_ptr<lookup::Form1>& form)
+    void verifyRefusedStart(const StartedProgram& started)
     {
-        QVERIFY(form == nullptr);
+        QVERIFY(started.form == nullptr);
         QCOMPARE(endings(), QList<int>{0});
         QVERIFY(!splashShown());
         QVERIFY(nothingStayedOnScreen());
@@ -131,7 +131,6 @@ private slots:
         m_splashShownAtBox.clear();
         m_program.emplace();
         m_program->setBoxNote([this] { m_splashShownAtBox.append(splashShown()); });
-        app::resetHostObjects();
         conditions::resetConditionSet();
         QDir(settingsFolder()).removeRecursively();
         QFile::remove(settingsFolder());
@@ -145,7 +144,6 @@ private slots:
     {
         unloadSplash();
         m_program.reset();
-        app::resetHostObjects();
         app::setHostConnector(nullptr);
         app::SavedLookupFile::setFolder({});
         m_host.reset();
@@ -154,7 +152,8 @@ private slots:
     void startReachesTheDialog()
     {
         SingleInstance instance;
-        const std::unique_ptr<lookup::Form1> form = Main(instance);
+        const StartedProgram started = Main(instance);
+        const std::unique_ptr<lookup::Form1>& form = started.form;
         QVERIFY(form != nullptr);
         QVERIFY(!ui::ProgramEnd::ended());
         QVERIFY(boxes().empty());
@@ -162,7 +161,7 @@ private slots:
         QVERIFY(!splashShown());
         QVERIFY(m_splashWatch->splashPaintedFirst());
         QCOMPARE(calls(), callsOfAStartThatReachesTheDialog(savedLookupFile()));
-        const app::HostObjects& objects = app::hostObjects();
+        const app::HostObjects& objects = started.run->objects();
         QVERIFY(objects.objApp && objects.objViews && objects.objDB);
         QVERIFY(objects.objListTable && objects.objContacts);
         QVERIFY(!objects.objView);
@@ -186,33 +185,34 @@ private slots:
 #else
         SingleInstance instance(testEnvironment().dataHome() + "/Orvalen");
 #endif
-        const std::unique_ptr<lookup::Form1> form = Main(instance);
+        const StartedProgram started = Main(instance);
 
         verifyOnlyBox("An instance of this program is already running !",
                       "Sales/Opportunities Lookup");
         QCOMPARE(m_splashShownAtBox, QList<bool>{true});
         QCOMPARE(calls(), QStringList());
-        QVERIFY(!app::hostObjects().objApp && !app::hostObjects().objViews);
+        QVERIFY(!started.run->objects().objApp && !started.run->objects().objViews);
         QCOMPARE(m_host->state().views.size(), viewsBefore);
-        verifyRefusedStart(form);
+        verifyRefusedStart(started);
     }
 
     void hostWithoutDatabaseIsRefused()
     {
         m_host->closeDatabase();
         SingleInstance instance;
-        const std::unique_ptr<lookup::Form1> form = Main(instance);
+        const StartedProgram started = Main(instance);
 
         verifyOnlyBox("Please open a database before running Orvalen!", "Orvalen");
-        // objApp is released; objViews stays, to go with the process.
+        // objApp is released; objViews stays, to go with the run at the program's end.
         const QStringList expected = {"HostConnector.createApplication()",
                                       "Application.OpenFile(\"\")", "Application.Views()",
                                       "Application.IsDBOpen()", "Application.Release()"};
         QCOMPARE(calls(), expected);
-        QVERIFY(!app::hostObjects().objApp);
-        QVERIFY(app::hostObjects().objViews);
-        QVERIFY(!app::hostObjects().objDB);
-        verifyRefusedStart(form);
+        const app::HostObjects& objects = started.run->objects();
+        QVERIFY(!objects.objApp);
+        QVERIFY(objects.objViews);
+        QVERIFY(!objects.objDB);
+        verifyRefusedStart(started);
     }
 
     void hostNotRunning_data()
@@ -230,8 +230,8 @@ private slots:
         else
             app::setHostConnector(nullptr);
         SingleInstance instance;
-        const std::unique_ptr<lookup::Form1> form = Main(instance);
-        verifyFault(form, 429);
+        const StartedProgram started = Main(instance);
+        verifyFault(started.form, 429);
         if (hostGone)
             QCOMPARE(calls(), QStringList{"HostConnector.createApplication()"});
         QVERIFY(!QFile::exists(settingsFolder()));
@@ -251,8 +251,8 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         SingleInstance instance(blocker.fileName() + "/folder");
-        const std::unique_ptr<lookup::Form1> form = Main(instance);
-        verifyFault(form, 75);
+        const StartedProgram started = Main(instance);
+        verifyFault(started.form, 75);
         QVERIFY(boxes()[0].text.contains("cannot lock"));
         QCOMPARE(calls(), QStringList());
     }
@@ -266,7 +266,8 @@ private slots:
         ui::ProgramEnd::setHandler(nullptr);
         conditions::conditionSet().strCondField = {"", "Units"};
         SingleInstance instance;
-        const std::unique_ptr<lookup::Form1> form = Main(instance);
+        const StartedProgram started = Main(instance);
+        const std::unique_ptr<lookup::Form1>& form = started.form;
         QVERIFY(form != nullptr);
         auto* cancel = form->findChild<QPushButton*>("cmdCancel");
         QVERIFY(cancel != nullptr);
@@ -287,7 +288,8 @@ private slots:
         QCOMPARE(result, 0);
         QCOMPARE(ui::ProgramEnd::status(), std::optional<int>(0));
         QVERIFY(nothingStayedOnScreen());
-        QVERIFY(!app::hostObjects().objApp && !app::hostObjects().objViews && !app::hostObjects().objDB);
+        const app::HostObjects& objects = started.run->objects();
+        QVERIFY(!objects.objApp && !objects.objViews && !objects.objDB);
         QCOMPARE(calls(), callsOfAStartThatReachesTheDialog(savedLookupFile()) + CallsOfTheRelease);
         QVERIFY(boxes().empty());
         // Where the program keeps them: the settings file, or on Windows the registry.
@@ -307,7 +309,8 @@ private slots:
         QSKIP("The user's own registry key takes every write");
 #endif
         SingleInstance instance;
-        const std::unique_ptr<lookup::Form1> form = Main(instance);
+        const StartedProgram started = Main(instance);
+        const std::unique_ptr<lookup::Form1>& form = started.form;
         QVERIFY(form != nullptr);
         QFile blocker(settingsFolder());
         QVERIFY(blocker.open(QIODevice::WriteOnly));
