@@ -29,7 +29,7 @@ class DigitsLineEdit;
 
 namespace editor {
 
-// The condition editor "Define conditions": two m_panels side by side, one for each condition,
+// The condition editor "Define conditions": two panels side by side, one for each condition,
 // each with a field box and the controls of the chosen field's kind (a list, two dates or two
 // bounds); a check box applies the second condition. Done checks the conditions and stores them
 // in the program's condition record; Cancel, Esc and the close box leave it as it was.

@@ -5,8 +5,13 @@
 
 namespace host {
 
-// The one error type of the program. Every failing host call, file access or settings access
-// throws it; only the fault report at the top of the program catches it.
+// The one error type of the program and of the hosts it drives. Every failing host call, file
+// access or settings access throws it, and it ends what was being done: at the top of the dialogs
+// (the fault report), of a command line or of the automation server it becomes the user's message
+// (or the automation error) and the exit status. A few places catch it on its way: to add what the
+// user needs to know and throw it on, or to go on without what failed where that is expected (a
+// dry run that cannot lock, a demo database of another schema, the host's session read in a
+// folder that takes no writes).
 class Fault : public std::runtime_error {
 public:
     // The numbers the fault report shows, as the user's run-time would.

@@ -46,9 +46,6 @@ constexpr int ModeRow = 360;
 constexpr int ClientHeight = 4665 + ModeRow;
 // The etched separator's lines run past the client area's right edge.
 constexpr int SeparatorLength = 5685;
-// Captions are sized in device-independent pixels, like the places they must fit (about 7.5 point
-// on a 96 dpi screen); the platform's default size would overflow the narrower places.
-constexpr int CaptionPixelSize = 10;
 
 } // namespace
 
@@ -60,13 +57,13 @@ Form1::Form1(app::LookupRun& run, QWidget* parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Sales/Opportunities Lookup"));
-    QFont captionFont = font();
-    captionFont.setPixelSize(CaptionPixelSize);
-    setFont(captionFont);
+    controls::useCaptionFont(this);
 
     createControls();
     createMenu();
     setKeyboardOrder();
+    // Tab stops once per option group, on its selected button, as in a dialog of the platform;
+    // the arrow keys move the selection within the group.
     for (auto* option : optHave)
         controls::keepTabStopOnSelectedOption(option);
     for (auto* option : optLookup)
@@ -192,8 +189,8 @@ void Form1::setKeyboardOrder()
         setTabOrder(order[i], order[i + 1]);
 }
 
-// Tab stops once per option group, on its selected button, as in a dialog of the platform; the
-// arrow keys move the selection within the group.
+// Each control's signal to its handler, every one through the guard that hands a fault to the
+// fault report; Esc to Cancel.
 void Form1::connectHandlers()
 {
     using ui::guarded;
@@ -427,12 +424,12 @@ bool Form1::collectTheLookup()
     const auto runOver = qScopeGuard([this] { m_runInProgress = false; });
     ui::RunProgress progress(this, m_progressDelay);
     try {
-        intLookupMode = GetLookupMode();
+        const LookupMode mode = GetLookupMode();
         if (optHave[0]->isChecked())
-            strContactIDs = m_run.collectAllContacts(intLookupMode, progress);
+            strContactIDs = m_run.collectAllContacts(mode, progress);
         else
-            strContactIDs = m_run.collectContactsMeeting(conditions::conditionSet(), intLookupMode,
-                                                         progress);
+            strContactIDs =
+                m_run.collectContactsMeeting(conditions::conditionSet(), mode, progress);
         return true;
     } catch (const conditions::RunStopped&) {
         strContactIDs = {};

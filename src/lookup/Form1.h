@@ -132,7 +132,6 @@ private:
     std::int16_t intObjectsReleased = 0;
     // The contacts the run found; a stopped run empties it for the next OK.
     conditions::IdString strContactIDs;
-    conditions::LookupMode intLookupMode = conditions::LookupMode::Replace;
 };
 
 } // namespace lookup

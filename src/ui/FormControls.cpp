@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -37,6 +38,13 @@ Control* placedControl(const QString& name, const QString& accessibleName, QRect
 }
 
 } // namespace
+
+void useCaptionFont(QWidget* form)
+{
+    QFont captionFont = form->font();
+    captionFont.setPixelSize(CaptionPixelSize);
+    form->setFont(captionFont);
+}
 
 QWidget* line(const QString& name, QColor colour, QRect place, QWidget* parent)
 {

@@ -25,6 +25,13 @@ class DigitsLineEdit;
 // container; one without is left to its container's layout.
 namespace controls {
 
+// Captions are sized in device-independent pixels, like the places they must fit (about 7.5 point
+// on a 96 dpi screen); the platform's default size would overflow the narrower places.
+constexpr int CaptionPixelSize = 10;
+
+// Gives `form`, and so every control on it, the captions' size in the form's own font.
+void useCaptionFont(QWidget* form);
+
 // One line of an etched separator: a strip one pixel high.
 QWidget* line(const QString& name, QColor colour, QRect place, QWidget* parent);
 

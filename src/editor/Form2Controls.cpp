@@ -27,9 +27,7 @@ namespace controls = ui::controls;
 // The client area, in twips.
 constexpr int ClientWidth = 9375;
 constexpr int ClientHeight = 4530;
-// Captions in device-independent pixels, as the main dialog has them.
-constexpr int CaptionPixelSize = 10;
-// The m_panels' numbers are drawn large and bold: 30 point where the place allows.
+// The panels' numbers are drawn large and bold: 30 point where the place allows.
 constexpr int NumberPixelSize = 40;
 
 const QString SecondConditionText = QStringLiteral(
@@ -73,9 +71,7 @@ Form2::Form2(app::HostTables& tables, QWidget* parent)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Define conditions"));
-    QFont captionFont = font();
-    captionFont.setPixelSize(CaptionPixelSize);
-    setFont(captionFont);
+    controls::useCaptionFont(this);
     // Controls keep their places: the window keeps its size.
     setFixedSize(ui::pixelsFromTwips(ClientWidth), ui::pixelsFromTwips(ClientHeight));
 
@@ -218,7 +214,7 @@ void Form2::createBoundControls(int slot)
     panel.Label3 = controls::plainLabel(QStringLiteral("(blank = no max.)"),
                                         QStringLiteral("Label3_%1").arg(slot),
                                         rectFromTwips(1200, 1200, 1215, 255), frame);
-    fitCaption(panel.Label3, CaptionPixelSize);
+    fitCaption(panel.Label3, controls::CaptionPixelSize);
     const QString numericTag = panelTag(slot, digit + QStringLiteral("numeric"));
     for (QWidget* control :
          std::initializer_list<QWidget*>{panel.txtValueMin, panel.txtValueMax, panel.Label3})
