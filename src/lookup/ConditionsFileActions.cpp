@@ -3,10 +3,10 @@
 #include "app/Clock.h"
 #include "app/ConditionSettings.h"
 #include "conditions/ConditionSet.h"
-#include "conditions/ConditionsFile.h"
-#include "conditions/ConditionsFileText.h"
-#include "conditions/EmptyRanges.h"
-#include "conditions/UnlistedItems.h"
+#include "conditionsfile/ConditionsFile.h"
+#include "conditionsfile/ConditionsFileText.h"
+#include "conditionsfile/EmptyRanges.h"
+#include "conditionsfile/UnlistedItems.h"
 #include "host/LocalDateTime.h"
 #include "host/QuotedText.h"
 #include "lookup/RecentConditionsFiles.h"
@@ -114,11 +114,11 @@ QString whatFindsNothing(const QWidget* parent, const QString& name,
                          const conditions::ConditionSet& set, host::DropDownListTable& lists)
 {
     std::vector<std::string> told;
-    for (const conditions::EmptyRange& range : conditions::emptyRanges(set))
-        told.push_back(name.toStdString() + ": " + conditions::describe(range));
+    for (const conditionsfile::EmptyRange& range : conditionsfile::emptyRanges(set))
+        told.push_back(name.toStdString() + ": " + conditionsfile::describe(range));
     const bool rangesTold = !told.empty();
-    for (const conditions::UnlistedItem& item : conditions::itemsNotInHostLists(set, lists))
-        told.push_back(name.toStdString() + ": " + conditions::describe(item));
+    for (const conditionsfile::UnlistedItem& item : conditionsfile::itemsNotInHostLists(set, lists))
+        told.push_back(name.toStdString() + ": " + conditionsfile::describe(item));
     if (told.empty())
         return {};
     return listed(parent,
@@ -183,7 +183,7 @@ void tellAfterOpening(const QWidget* parent, const QString& name,
 bool openFile(const QWidget* parent, const QString& path, host::DropDownListTable& lists)
 {
     const QString name = shownName(path);
-    const conditions::ConditionsFile read = conditions::readConditionsFileAt(
+    const conditionsfile::ConditionsFile read = conditionsfile::readConditionsFileAt(
         std::filesystem::path(path.toStdU16String()), app::Clock::today());
     if (!read.conditions) {
         tell(listed(parent, QStringLiteral("The conditions in %1 cannot be opened:").arg(name),
@@ -235,7 +235,7 @@ void save(QWidget* parent)
     };
     std::string text;
     try {
-        text = conditions::conditionsFileText(conditions::conditionSet());
+        text = conditionsfile::conditionsFileText(conditions::conditionSet());
     } catch (const std::invalid_argument& refused) {
         failed(QString::fromStdString(refused.what()));
         return;

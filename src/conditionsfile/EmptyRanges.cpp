@@ -1,4 +1,4 @@
-#include "conditions/EmptyRanges.h"
+#include "conditionsfile/EmptyRanges.h"
 
 #include "conditions/NumericBound.h"
 #include "host/LocalDateTime.h"
@@ -7,9 +7,14 @@
 #include <chrono>
 #include <optional>
 
-namespace conditions {
+namespace conditionsfile {
 
 namespace {
+
+using conditions::ConditionFields;
+using conditions::ConditionSet;
+using conditions::FieldKind;
+using conditions::NumericBound;
 
 std::optional<EmptyRange> emptyDateRange(const ConditionSet& set, std::size_t slot)
 {
@@ -38,7 +43,7 @@ std::vector<EmptyRange> emptyRanges(const ConditionSet& set)
     std::vector<EmptyRange> empty;
     const std::size_t applied = set.intApplySecond == 1 ? 2 : 1;
     for (std::size_t slot = 0; slot < applied; ++slot) {
-        const auto index = conditionFieldIndex(set.strCondField.at(slot));
+        const auto index = conditions::conditionFieldIndex(set.strCondField.at(slot));
         if (!index)
             continue;
         std::optional<EmptyRange> range;
@@ -60,4 +65,4 @@ std::string describe(const EmptyRange& range)
            + "; nothing can match";
 }
 
-} // namespace conditions
+} // namespace conditionsfile

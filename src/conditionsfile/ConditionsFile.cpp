@@ -1,8 +1,8 @@
-#include "conditions/ConditionsFile.h"
+#include "conditionsfile/ConditionsFile.h"
 
-#include "conditions/SmallFile.h"
-#include "conditions/DatePeriod.h"
-#include "conditions/RelativeDay.h"
+#include "conditionsfile/SmallFile.h"
+#include "conditionsfile/DatePeriod.h"
+#include "conditionsfile/RelativeDay.h"
 #include "jsoninput/Places.h"
 #include "jsoninput/Quotes.h"
 #include "jsoninput/StructureCheck.h"
@@ -14,10 +14,16 @@
 #include <string_view>
 #include <unordered_set>
 
-namespace conditions {
+namespace conditionsfile {
 
 namespace {
 
+using conditions::ConditionField;
+using conditions::ConditionFields;
+using conditions::ConditionSet;
+using conditions::FieldKind;
+using conditions::RelativeDates;
+using conditions::ZeroDate;
 using jsoninput::indexed;
 using jsoninput::lineAndColumn;
 using jsoninput::member;
@@ -153,7 +159,7 @@ private:
         const auto field = requiredText(condition, "field", place);
         if (!field)
             return;
-        const auto index = conditionFieldIndex(*field);
+        const auto index = conditions::conditionFieldIndex(*field);
         if (!index) {
             problem(member(place, "field"), "no field is named " + asJson(json(*field))
                                                 + "; the fields are " + fieldNames());
@@ -238,7 +244,7 @@ private:
         }
         const std::string& text = item.get_ref<const std::string&>();
         if (text.empty())
-            problem(place, "an empty item; \"" + std::string(EmptyItem)
+            problem(place, "an empty item; \"" + std::string(conditions::EmptyItem)
                                + "\" stands for an empty value");
         else if (!seen.insert(text).second)
             problem(place, "the item " + asJson(item) + " is given twice");
@@ -402,4 +408,4 @@ ConditionsFile readConditionsStream(const ReadSome& readSome, std::chrono::local
     return conditionsIn(readSmallStream(readSome, LargestConditionsFile), today);
 }
 
-} // namespace conditions
+} // namespace conditionsfile

@@ -1,15 +1,18 @@
-#include "conditions/ConditionsFileText.h"
+#include "conditionsfile/ConditionsFileText.h"
 
-#include "conditions/ConditionsFile.h"
+#include "conditionsfile/ConditionsFile.h"
 
 #include <nlohmann/json.hpp>
 
 #include <stdexcept>
 
-namespace conditions {
+namespace conditionsfile {
 
 namespace {
 
+using conditions::ConditionFields;
+using conditions::ConditionSet;
+using conditions::FieldKind;
 using Json = nlohmann::ordered_json;
 
 std::string dayOf(host::LocalDateTime date)
@@ -20,7 +23,7 @@ std::string dayOf(host::LocalDateTime date)
 Json condition(const ConditionSet& set, std::size_t slot)
 {
     const std::string& field = set.strCondField.at(slot);
-    const auto index = conditionFieldIndex(field);
+    const auto index = conditions::conditionFieldIndex(field);
     if (!index)
         throw std::invalid_argument("condition " + std::to_string(slot + 1)
                                     + " names no field that a conditions file can hold");
@@ -31,7 +34,7 @@ Json condition(const ConditionSet& set, std::size_t slot)
         written["match"] = set.booCondMatchAny.at(slot) ? "any" : "all";
         break;
     case FieldKind::Date: {
-        const RelativeDates& named = set.relativeDates.at(slot);
+        const conditions::RelativeDates& named = set.relativeDates.at(slot);
         if (!named.period.empty()) {
             written["period"] = named.period;
             break;
@@ -51,7 +54,7 @@ Json condition(const ConditionSet& set, std::size_t slot)
 // Whether the applied condition in `slot` counts days from today.
 bool countsFromToday(const ConditionSet& set, std::size_t slot)
 {
-    const auto index = conditionFieldIndex(set.strCondField.at(slot));
+    const auto index = conditions::conditionFieldIndex(set.strCondField.at(slot));
     return index && ConditionFields[*index].kind == FieldKind::Date
            && !set.relativeDates.at(slot).empty();
 }
@@ -76,4 +79,4 @@ std::string conditionsFileText(const ConditionSet& set)
     }
 }
 
-} // namespace conditions
+} // namespace conditionsfile
