@@ -41,8 +41,8 @@ nlohmann::ordered_json resolvedDays(const conditions::ConditionSet& set)
     auto days = nlohmann::ordered_json::array();
     const std::size_t applied = set.intApplySecond == 1 ? 2 : 1;
     for (std::size_t slot = 0; slot < applied; ++slot) {
-        const auto index = conditions::conditionFieldIndex(set.strCondField[slot]);
-        if (!index || conditions::ConditionFields[*index].kind != conditions::FieldKind::Date)
+        const auto field = conditions::conditionField(set.strCondField[slot]);
+        if (!field || field->kind != conditions::FieldKind::Date)
             continue;
         nlohmann::ordered_json condition;
         condition["condition"] = slot + 1;

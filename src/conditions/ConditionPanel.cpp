@@ -12,8 +12,8 @@ constexpr const char* LineBreak = "\r\n";
 
 std::optional<FieldKind> kindOf(const std::string& field)
 {
-    if (const auto index = conditionFieldIndex(field))
-        return ConditionFields[*index].kind;
+    if (const auto known = conditionField(field))
+        return known->kind;
     return std::nullopt;
 }
 

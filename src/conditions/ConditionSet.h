@@ -37,8 +37,8 @@ inline constexpr std::array<ConditionField, 8> ConditionFields{{
     {"Amounts", FieldKind::Numeric, host::field::Amount},
 }};
 
-// Position of `name` among ConditionFields (exact, case-sensitive); nothing for any other text.
-std::optional<std::size_t> conditionFieldIndex(std::string_view name);
+// The field of ConditionFields named `name` (exact, case-sensitive); nothing for any other text.
+std::optional<ConditionField> conditionField(std::string_view name);
 
 // The list entry that stands for an empty field value.
 inline constexpr std::string_view EmptyItem = "<<Empty>>";

@@ -159,14 +159,14 @@ private:
         const auto field = requiredText(condition, "field", place);
         if (!field)
             return;
-        const auto index = conditions::conditionFieldIndex(*field);
-        if (!index) {
+        const auto known = conditions::conditionField(*field);
+        if (!known) {
             problem(member(place, "field"), "no field is named " + asJson(json(*field))
                                                 + "; the fields are " + fieldNames());
             return;
         }
         conditions.strCondField[slot] = *field;
-        switch (ConditionFields[*index].kind) {
+        switch (known->kind) {
         case FieldKind::List:
             unknownFields(condition, place, {"field", "items", "match"});
             readItems(condition, slot, place, conditions);

@@ -10,7 +10,6 @@ namespace conditionsfile {
 
 namespace {
 
-using conditions::ConditionFields;
 using conditions::ConditionSet;
 using conditions::FieldKind;
 using Json = nlohmann::ordered_json;
@@ -23,12 +22,12 @@ std::string dayOf(host::LocalDateTime date)
 Json condition(const ConditionSet& set, std::size_t slot)
 {
     const std::string& field = set.strCondField.at(slot);
-    const auto index = conditions::conditionFieldIndex(field);
-    if (!index)
+    const auto known = conditions::conditionField(field);
+    if (!known)
         throw std::invalid_argument("condition " + std::to_string(slot + 1)
                                     + " names no field that a conditions file can hold");
     Json written{{"field", field}};
-    switch (ConditionFields[*index].kind) {
+    switch (known->kind) {
     case FieldKind::List:
         written["items"] = set.strCondItems.at(slot);
         written["match"] = set.booCondMatchAny.at(slot) ? "any" : "all";
@@ -54,8 +53,8 @@ Json condition(const ConditionSet& set, std::size_t slot)
 // Whether the applied condition in `slot` counts days from today.
 bool countsFromToday(const ConditionSet& set, std::size_t slot)
 {
-    const auto index = conditions::conditionFieldIndex(set.strCondField.at(slot));
-    return index && ConditionFields[*index].kind == FieldKind::Date
+    const auto field = conditions::conditionField(set.strCondField.at(slot));
+    return field && field->kind == FieldKind::Date
            && !set.relativeDates.at(slot).empty();
 }
 

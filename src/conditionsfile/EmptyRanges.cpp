@@ -11,7 +11,6 @@ namespace conditionsfile {
 
 namespace {
 
-using conditions::ConditionFields;
 using conditions::ConditionSet;
 using conditions::FieldKind;
 using conditions::NumericBound;
@@ -43,13 +42,13 @@ std::vector<EmptyRange> emptyRanges(const ConditionSet& set)
     std::vector<EmptyRange> empty;
     const std::size_t applied = set.intApplySecond == 1 ? 2 : 1;
     for (std::size_t slot = 0; slot < applied; ++slot) {
-        const auto index = conditions::conditionFieldIndex(set.strCondField.at(slot));
-        if (!index)
+        const auto field = conditions::conditionField(set.strCondField.at(slot));
+        if (!field)
             continue;
         std::optional<EmptyRange> range;
-        if (ConditionFields[*index].kind == FieldKind::Date)
+        if (field->kind == FieldKind::Date)
             range = emptyDateRange(set, slot);
-        else if (ConditionFields[*index].kind == FieldKind::Numeric)
+        else if (field->kind == FieldKind::Numeric)
             range = emptyNumericRange(set, slot);
         if (range)
             empty.push_back(std::move(*range));

@@ -17,8 +17,8 @@ std::vector<UnlistedItem> itemsNotInHostLists(const conditions::ConditionSet& se
     const std::size_t applied = set.intApplySecond == 1 ? 2 : 1;
     for (std::size_t slot = 0; slot < applied; ++slot) {
         const std::string& field = set.strCondField.at(slot);
-        const auto index = conditions::conditionFieldIndex(field);
-        const auto scope = index ? conditions::ConditionFields[*index].listScope : std::nullopt;
+        const auto known = conditions::conditionField(field);
+        const auto scope = known ? known->listScope : std::nullopt;
         if (!scope)
             continue;
         auto entries = entriesOfScope.find(*scope);

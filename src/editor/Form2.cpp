@@ -170,15 +170,14 @@ void Form2::cmbMain_Click(int slot)
     const QString field = panel.cmbMain->currentText();
     panel.Label2->setText(QStringLiteral("Select one or more ") + field + QStringLiteral(" :"));
     panel.lstMainCriteria->setAccessibleName(QStringLiteral("Select one or more ") + field);
-    const auto index = conditions::conditionFieldIndex(field.toStdString());
-    if (!index)
+    const auto chosen = conditions::conditionField(field.toStdString());
+    if (!chosen)
         return;
-    const conditions::ConditionField& chosen = conditions::ConditionFields[*index];
     const auto panelSlot = static_cast<std::int16_t>(slot);
-    switch (chosen.kind) {
+    switch (chosen->kind) {
     case conditions::FieldKind::List:
-        if (chosen.listScope) {
-            FillFromDropDownList(*chosen.listScope, slot);
+        if (chosen->listScope) {
+            FillFromDropDownList(*chosen->listScope, slot);
         } else if (!FillSalesStages(slot)) {
             // Stopped: no field is chosen, and the panel shows none of the kinds' controls.
             const QSignalBlocker quiet(panel.cmbMain);
@@ -301,10 +300,10 @@ void Form2::RestoreCondition(int slot)
     // A change of the value runs the check box's handler, which moves no focus now.
     CheckCondition2->setChecked(conditions::conditionSet().intApplySecond != 0);
     selectField(slot, panel.cmbMain->findText(QString::fromStdString(stored.field)));
-    const auto index = conditions::conditionFieldIndex(stored.field);
-    if (!index)
+    const auto field = conditions::conditionField(stored.field);
+    if (!field)
         return;
-    switch (conditions::ConditionFields[*index].kind) {
+    switch (field->kind) {
     case conditions::FieldKind::List:
         restoreSelection(slot, stored.selectedItems);
         // The mode handler shows the chosen mode's text, in either panel.

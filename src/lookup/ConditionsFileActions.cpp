@@ -147,9 +147,8 @@ QString daysFromToday(const QWidget* parent, const QString& name,
     std::vector<std::string> told;
     for (std::size_t slot = 0; slot <= std::size_t(set.intApplySecond == 1 ? 1 : 0); ++slot) {
         const conditions::RelativeDates& named = set.relativeDates.at(slot);
-        const auto field = conditions::conditionFieldIndex(set.strCondField.at(slot));
-        if (named.empty() || !field
-            || conditions::ConditionFields[*field].kind != conditions::FieldKind::Date)
+        const auto field = conditions::conditionField(set.strCondField.at(slot));
+        if (named.empty() || !field || field->kind != conditions::FieldKind::Date)
             continue;
         const std::string form =
             !named.period.empty()
