@@ -39,8 +39,7 @@ nlohmann::ordered_json resolvedDays(const conditions::ConditionSet& set)
         return host::formatDateTime(std::chrono::floor<std::chrono::days>(date));
     };
     auto days = nlohmann::ordered_json::array();
-    const std::size_t applied = set.intApplySecond == 1 ? 2 : 1;
-    for (std::size_t slot = 0; slot < applied; ++slot) {
+    for (std::size_t slot = 0; slot < set.appliedConditionCount(); ++slot) {
         const auto field = conditions::conditionField(set.strCondField[slot]);
         if (!field || field->kind != conditions::FieldKind::Date)
             continue;

@@ -87,6 +87,11 @@ struct ConditionSet {
     std::array<std::string, Slots> strCondMin;
     std::array<std::string, Slots> strCondMax;
 
+    // Whether slot 1 counts: only while the second condition applies, whatever the slot holds.
+    bool secondConditionApplies() const { return intApplySecond != 0; }
+    // The slots that count, from slot 0: 1, or 2 when the second condition applies.
+    std::size_t appliedConditionCount() const { return secondConditionApplies() ? 2 : 1; }
+
     friend bool operator==(const ConditionSet&, const ConditionSet&) = default;
 };
 

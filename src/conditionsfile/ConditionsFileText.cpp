@@ -63,10 +63,10 @@ bool countsFromToday(const ConditionSet& set, std::size_t slot)
 std::string conditionsFileText(const ConditionSet& set)
 {
     Json applied = Json::array({condition(set, 0)});
-    if (set.intApplySecond == 1)
+    if (set.secondConditionApplies())
         applied.push_back(condition(set, 1));
     const bool relative =
-        countsFromToday(set, 0) || (set.intApplySecond == 1 && countsFromToday(set, 1));
+        countsFromToday(set, 0) || (set.secondConditionApplies() && countsFromToday(set, 1));
     const Json file{{"version", relative ? ConditionsFile::RelativeDaysVersion
                                          : ConditionsFile::FixedDaysVersion},
                     {"conditions", applied}};

@@ -40,8 +40,7 @@ std::optional<EmptyRange> emptyNumericRange(const ConditionSet& set, std::size_t
 std::vector<EmptyRange> emptyRanges(const ConditionSet& set)
 {
     std::vector<EmptyRange> empty;
-    const std::size_t applied = set.intApplySecond == 1 ? 2 : 1;
-    for (std::size_t slot = 0; slot < applied; ++slot) {
+    for (std::size_t slot = 0; slot < set.appliedConditionCount(); ++slot) {
         const auto field = conditions::conditionField(set.strCondField.at(slot));
         if (!field)
             continue;

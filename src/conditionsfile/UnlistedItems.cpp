@@ -14,8 +14,7 @@ std::vector<UnlistedItem> itemsNotInHostLists(const conditions::ConditionSet& se
 {
     std::map<std::int16_t, std::unordered_set<std::string>> entriesOfScope;
     std::vector<UnlistedItem> unlisted;
-    const std::size_t applied = set.intApplySecond == 1 ? 2 : 1;
-    for (std::size_t slot = 0; slot < applied; ++slot) {
+    for (std::size_t slot = 0; slot < set.appliedConditionCount(); ++slot) {
         const std::string& field = set.strCondField.at(slot);
         const auto known = conditions::conditionField(field);
         const auto scope = known ? known->listScope : std::nullopt;

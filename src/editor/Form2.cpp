@@ -298,7 +298,7 @@ void Form2::RestoreCondition(int slot)
         conditions::storedCondition(conditions::conditionSet(), static_cast<std::size_t>(slot));
     booRestoring = true;
     // A change of the value runs the check box's handler, which moves no focus now.
-    CheckCondition2->setChecked(conditions::conditionSet().intApplySecond != 0);
+    CheckCondition2->setChecked(conditions::conditionSet().secondConditionApplies());
     selectField(slot, panel.cmbMain->findText(QString::fromStdString(stored.field)));
     const auto field = conditions::conditionField(stored.field);
     if (!field)

@@ -145,7 +145,7 @@ QString daysFromToday(const QWidget* parent, const QString& name,
                       const conditions::ConditionSet& set)
 {
     std::vector<std::string> told;
-    for (std::size_t slot = 0; slot <= std::size_t(set.intApplySecond == 1 ? 1 : 0); ++slot) {
+    for (std::size_t slot = 0; slot < set.appliedConditionCount(); ++slot) {
         const conditions::RelativeDates& named = set.relativeDates.at(slot);
         const auto field = conditions::conditionField(set.strCondField.at(slot));
         if (named.empty() || !field || field->kind != conditions::FieldKind::Date)
