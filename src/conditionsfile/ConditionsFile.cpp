@@ -1,5 +1,6 @@
 #include "conditionsfile/ConditionsFile.h"
 
+#include "conditions/ConditionPanel.h"
 #include "conditionsfile/SmallFile.h"
 #include "conditionsfile/DatePeriod.h"
 #include "conditionsfile/RelativeDay.h"
@@ -221,9 +222,7 @@ private:
             return;
         }
         if (items == condition.end() || items->empty()) {
-            problem(itemsPlace, slot == 0
-                                    ? "You need to choose an item from the list for the 1st condition."
-                                    : "You need to choose an item from the list for the 2nd condition");
+            problem(itemsPlace, conditions::noItemChosenText(slot));
             return;
         }
         std::vector<std::string>& chosen = conditions.strCondItems[slot];
