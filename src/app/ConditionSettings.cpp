@@ -1,6 +1,7 @@
 #include "app/ConditionSettings.h"
 
 #include "app/FileAccessFault.h"
+#include "app/ProgramName.h"
 #include "host/Fault.h"
 
 #include <QDir>
@@ -15,8 +16,6 @@ namespace app::ConditionSettings {
 
 namespace {
 
-// The program's title, under which the settings store files its values.
-const QString ProgramName = QStringLiteral("Orvalen");
 const QString Group = QStringLiteral("Settings");
 const QString ConditionsFolderKey = QStringLiteral("ConditionsFolder");
 const QString RecentConditionsFilesKey = QStringLiteral("RecentConditionsFiles");
@@ -76,7 +75,7 @@ QString settingsFile()
     return {};
 #else
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QLatin1Char('/') + ProgramName + QLatin1Char('/') + ProgramName
+           + QLatin1Char('/') + programName() + QLatin1Char('/') + programName()
            + QStringLiteral(".conf");
 #endif
 }
@@ -115,7 +114,7 @@ void keepUnreadableSettingsAside()
     setAsideUnfitSettingsFile();
     QString file;
     {
-        const QSettings settings(ProgramName, ProgramName);
+        const QSettings settings(programName(), programName());
         // The store parses a part of the file only when it is needed, at the latest when it
         // writes the file again (and then drops what it could not parse): ask for every key now.
         settings.allKeys();
@@ -131,7 +130,7 @@ void keepUnreadableSettingsAside()
 QVariant readVariant(const QString& key)
 {
     setAsideUnfitSettingsFile();
-    QSettings settings(ProgramName, ProgramName);
+    QSettings settings(programName(), programName());
     // Unreadable settings read as the defaults; storing keeps the file aside.
     if (settings.status() == QSettings::FormatError)
         return {};
@@ -151,7 +150,7 @@ template <typename Write>
 void storeValues(Write write)
 {
     keepUnreadableSettingsAside();
-    QSettings settings(ProgramName, ProgramName);
+    QSettings settings(programName(), programName());
     settings.beginGroup(Group);
     write(settings);
     settings.endGroup();

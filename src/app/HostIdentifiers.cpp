@@ -1,5 +1,6 @@
 #include "app/HostIdentifiers.h"
 
+#include "app/ProgramName.h"
 #include "host/Fault.h"
 
 #include <QDir>
@@ -29,8 +30,7 @@ std::string hostGroupPlace(const QSettings& settings)
 
 HostIdentifiers HostIdentifiers::read()
 {
-    const QString programName = QStringLiteral("Orvalen");
-    QSettings settings(programName, programName);
+    QSettings settings(programName(), programName());
     // Unreadable settings read as the defaults, as the condition fields do.
     if (settings.status() == QSettings::FormatError) {
         HostIdentifiers defaults;

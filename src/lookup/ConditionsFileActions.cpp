@@ -2,6 +2,7 @@
 
 #include "app/Clock.h"
 #include "app/ConditionSettings.h"
+#include "app/ProgramName.h"
 #include "conditions/ConditionSet.h"
 #include "conditionsfile/ConditionsFile.h"
 #include "conditionsfile/ConditionsFileText.h"
@@ -37,7 +38,7 @@ using ui::FileDialogRequest;
 
 void tell(const QString& text, QMessageBox::Icon icon)
 {
-    ui::MessageBoxes::show({text, QStringLiteral("Orvalen"), icon, QMessageBox::Ok});
+    ui::MessageBoxes::show({text, app::programName(), icon, QMessageBox::Ok});
 }
 
 // The file the user picks in the standard file dialog; empty when the dialog was cancelled.

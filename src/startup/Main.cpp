@@ -2,6 +2,7 @@
 
 #include "app/HostObjects.h"
 #include "app/LookupRun.h"
+#include "app/ProgramName.h"
 #include "editor/Form2.h"
 #include "startup/SingleInstance.h"
 #include "startup/Splash.h"
@@ -39,7 +40,7 @@ std::unique_ptr<lookup::Form1> attachAndLoad(SingleInstance& instance)
     // object still held at the end does.
     if (!app::LookupRun(app::hostObjects()).attach()) {
         tellWhyTheStartIsRefused(QStringLiteral("Please open a database before running Orvalen!"),
-                                 QStringLiteral("Orvalen"));
+                                 app::programName());
         endRefusedStart();
         return nullptr;
     }

@@ -1,4 +1,5 @@
 #include "app/HostObjects.h"
+#include "app/ProgramName.h"
 #include "app/UserFolders.h"
 #include "app/Version.h"
 #include "cli/CommandLine.h"
@@ -61,7 +62,7 @@ private:
 // is named. No organisation: the data folder is Orvalen's own, not nested in another.
 void nameTheProgram()
 {
-    QCoreApplication::setApplicationName(QStringLiteral("Orvalen"));
+    QCoreApplication::setApplicationName(app::programName());
     QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
                                                 .arg(app::VersionMajor)
                                                 .arg(app::VersionMinor)
