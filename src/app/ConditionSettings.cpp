@@ -2,7 +2,6 @@
 
 #include "app/FileAccessFault.h"
 #include "app/ProgramName.h"
-#include "host/Fault.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,13 +29,10 @@ QString keyOf(std::size_t slot)
 void throwOnStoreError(const QSettings& settings, const char* what)
 {
     if (settings.status() != QSettings::NoError) {
-        throw host::Fault(host::Fault::FileAccess,
-                          std::string("Path/File access error: cannot ") + what +
-                              " the settings file " + settings.fileName().toStdString());
+        throwAccessFault(std::string("cannot ") + what + " the settings file "
+                         + settings.fileName().toStdString());
     }
 }
-
-using app::throwAccessFault;
 
 // The first free name beside `file` for its unreadable content: an earlier copy is never
 // overwritten.

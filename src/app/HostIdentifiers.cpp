@@ -1,7 +1,7 @@
 #include "app/HostIdentifiers.h"
 
 #include "app/ProgramName.h"
-#include "host/Fault.h"
+#include "app/FileAccessFault.h"
 
 #include <QDir>
 #include <QSettings>
@@ -38,9 +38,7 @@ HostIdentifiers HostIdentifiers::read()
         return defaults;
     }
     if (settings.status() != QSettings::NoError) {
-        throw host::Fault(host::Fault::FileAccess,
-                          "Path/File access error: cannot read the settings file " +
-                              settings.fileName().toStdString());
+        throwAccessFault("cannot read the settings file " + settings.fileName().toStdString());
     }
     settings.beginGroup(QStringLiteral("Host"));
     return {valueOr(settings, "ApplicationProgId", DefaultApplication),
