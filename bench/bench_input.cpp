@@ -17,7 +17,7 @@
 #include "DataImport.h"
 #include "ProcessFigures.h"
 
-#include "conditions/ConditionsFile.h"
+#include "conditionsfile/ConditionsFile.h"
 #include "host/Fault.h"
 #include "host/cmhost/DatabaseFile.h"
 
@@ -78,7 +78,7 @@ void conditionsFile(std::size_t items)
 {
     const std::string text = conditionsText(items);
     const double seconds = medianProcessorSeconds(3, [&] {
-        const auto read = conditions::readConditionsFile(text, ReadOn);
+        const auto read = conditionsfile::readConditionsFile(text, ReadOn);
         if (!read.conditions || read.conditions->strCondItems[0].size() != items)
             throw std::runtime_error("the conditions were not read");
     });

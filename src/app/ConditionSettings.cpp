@@ -1,7 +1,7 @@
 #include "app/ConditionSettings.h"
 
 #include "app/FileAccessFault.h"
-#include "host/Fault.h"
+#include "app/ProgramName.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,8 +15,6 @@ namespace app::ConditionSettings {
 
 namespace {
 
-// The program's title, under which the settings store files its values.
-const QString ProgramName = QStringLiteral("Orvalen");
 const QString Group = QStringLiteral("Settings");
 const QString ConditionsFolderKey = QStringLiteral("ConditionsFolder");
 const QString RecentConditionsFilesKey = QStringLiteral("RecentConditionsFiles");
@@ -31,13 +29,10 @@ QString keyOf(std::size_t slot)
 void throwOnStoreError(const QSettings& settings, const char* what)
 {
     if (settings.status() != QSettings::NoError) {
-        throw host::Fault(host::Fault::FileAccess,
-                          std::string("Path/File access error: cannot ") + what +
-                              " the settings file " + settings.fileName().toStdString());
+        throwAccessFault(std::string("cannot ") + what + " the settings file "
+                         + settings.fileName().toStdString());
     }
 }
-
-using app::throwAccessFault;
 
 // The first free name beside `file` for its unreadable content: an earlier copy is never
 // overwritten.
@@ -72,11 +67,11 @@ void keepUnreadableFileAside(const QString& file)
 // registry on Windows).
 QString settingsFile()
 {
-#ifdef Q_OS_WIN
+#ifdef _WIN32
     return {};
 #else
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QLatin1Char('/') + ProgramName + QLatin1Char('/') + ProgramName
+           + QLatin1Char('/') + programName() + QLatin1Char('/') + programName()
            + QStringLiteral(".conf");
 #endif
 }
@@ -115,7 +110,7 @@ void keepUnreadableSettingsAside()
     setAsideUnfitSettingsFile();
     QString file;
     {
-        const QSettings settings(ProgramName, ProgramName);
+        const QSettings settings(programName(), programName());
         // The store parses a part of the file only when it is needed, at the latest when it
         // writes the file again (and then drops what it could not parse): ask for every key now.
         settings.allKeys();
@@ -131,7 +126,7 @@ void keepUnreadableSettingsAside()
 QVariant readVariant(const QString& key)
 {
     setAsideUnfitSettingsFile();
-    QSettings settings(ProgramName, ProgramName);
+    QSettings settings(programName(), programName());
     // Unreadable settings read as the defaults; storing keeps the file aside.
     if (settings.status() == QSettings::FormatError)
         return {};
@@ -151,7 +146,7 @@ template <typename Write>
 void storeValues(Write write)
 {
     keepUnreadableSettingsAside();
-    QSettings settings(ProgramName, ProgramName);
+    QSettings settings(programName(), programName());
     settings.beginGroup(Group);
     write(settings);
     settings.endGroup();

@@ -6,10 +6,14 @@
 
 namespace app {
 
+void throwAccessFault(const std::string& what)
+{
+    throw host::Fault(host::Fault::FileAccess, "Path/File access error: " + what);
+}
+
 void throwAccessFault(const QString& what)
 {
-    throw host::Fault(host::Fault::FileAccess,
-                      "Path/File access error: " + QDir::toNativeSeparators(what).toStdString());
+    throwAccessFault(QDir::toNativeSeparators(what).toStdString());
 }
 
 } // namespace app

@@ -1,6 +1,7 @@
 #include "app/HostIdentifiers.h"
 
-#include "host/Fault.h"
+#include "app/ProgramName.h"
+#include "app/FileAccessFault.h"
 
 #include <QDir>
 #include <QSettings>
@@ -29,8 +30,7 @@ std::string hostGroupPlace(const QSettings& settings)
 
 HostIdentifiers HostIdentifiers::read()
 {
-    const QString programName = QStringLiteral("Orvalen");
-    QSettings settings(programName, programName);
+    QSettings settings(programName(), programName());
     // Unreadable settings read as the defaults, as the condition fields do.
     if (settings.status() == QSettings::FormatError) {
         HostIdentifiers defaults;
@@ -38,9 +38,7 @@ HostIdentifiers HostIdentifiers::read()
         return defaults;
     }
     if (settings.status() != QSettings::NoError) {
-        throw host::Fault(host::Fault::FileAccess,
-                          "Path/File access error: cannot read the settings file " +
-                              settings.fileName().toStdString());
+        throwAccessFault("cannot read the settings file " + settings.fileName().toStdString());
     }
     settings.beginGroup(QStringLiteral("Host"));
     return {valueOr(settings, "ApplicationProgId", DefaultApplication),

@@ -1,6 +1,6 @@
 #include "app/SavedLookupFile.h"
 
-#include "host/Fault.h"
+#include "app/FileAccessFault.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,9 +22,7 @@ void makeOwnFolder(const QString& folder)
     const QFileInfo info(folder);
     const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
     if (!QDir().mkpath(info.absolutePath()) || !QDir().mkdir(folder, ownerOnly)) {
-        throw host::Fault(host::Fault::FileAccess,
-                          "Path/File access error: cannot create the folder " +
-                              QDir::toNativeSeparators(folder).toStdString());
+        throwAccessFault(QStringLiteral("cannot create the folder ") + folder);
     }
 }
 

@@ -1,6 +1,6 @@
 #include "app/UserFolders.h"
 
-#include "host/Fault.h"
+#include "app/FileAccessFault.h"
 #include "host/QuotedText.h"
 
 #include <QByteArray>
@@ -22,10 +22,8 @@ void checkName(const QByteArray& name)
 {
     if (QFile::encodeName(QFile::decodeName(name)) == name)
         return;
-    throw host::Fault(host::Fault::FileAccess,
-                      "Path/File access error: the folder name "
-                          + host::quoted(QFile::decodeName(name).toStdString())
-                          + " is not valid in the current encoding");
+    throwAccessFault("the folder name " + host::quoted(QFile::decodeName(name).toStdString())
+                     + " is not valid in the current encoding");
 }
 
 } // namespace

@@ -7,9 +7,9 @@
 #include "cli/PrivateLookupFolder.h"
 #include "cli/StandardStreams.h"
 #include "cli/TerminalProgress.h"
-#include "conditions/ConditionsFile.h"
-#include "conditions/EmptyRanges.h"
-#include "conditions/UnlistedItems.h"
+#include "conditionsfile/ConditionsFile.h"
+#include "conditionsfile/EmptyRanges.h"
+#include "conditionsfile/UnlistedItems.h"
 #include "host/Fault.h"
 #include "host/LocalDateTime.h"
 #include "host/QuotedText.h"
@@ -38,10 +38,9 @@ nlohmann::ordered_json resolvedDays(const conditions::ConditionSet& set)
         return host::formatDateTime(std::chrono::floor<std::chrono::days>(date));
     };
     auto days = nlohmann::ordered_json::array();
-    const std::size_t applied = set.intApplySecond == 1 ? 2 : 1;
-    for (std::size_t slot = 0; slot < applied; ++slot) {
-        const auto index = conditions::conditionFieldIndex(set.strCondField[slot]);
-        if (!index || conditions::ConditionFields[*index].kind != conditions::FieldKind::Date)
+    for (std::size_t slot = 0; slot < set.appliedConditionCount(); ++slot) {
+        const auto field = conditions::conditionField(set.strCondField[slot]);
+        if (!field || field->kind != conditions::FieldKind::Date)
             continue;
         nlohmann::ordered_json condition;
         condition["condition"] = slot + 1;
@@ -140,10 +139,10 @@ bool LookupCommand::readConditions()
                                            ? std::filesystem::path(
                                                  m_request.conditionsFile.toStdU16String())
                                            : m_request.conditionsPath;
-    conditions::ConditionsFile read =
+    conditionsfile::ConditionsFile read =
         readsStandardInput()
-            ? conditions::readConditionsStream(readStandardInput, app::Clock::today())
-            : conditions::readConditionsFileAt(path, app::Clock::today(),
+            ? conditionsfile::readConditionsStream(readStandardInput, app::Clock::today())
+            : conditionsfile::readConditionsFileAt(path, app::Clock::today(),
                                                &InterruptWatch::stopRequested);
     // What a stopped reading read is no file to judge.
     stopIfRequested();
@@ -154,10 +153,10 @@ bool LookupCommand::readConditions()
     m_conditions = *read.conditions;
     // A range that holds nothing finds nothing, which would look like a genuine empty result: it
     // is named, and with --strict it stops the run before the host is touched.
-    const std::vector<conditions::EmptyRange> empty = conditions::emptyRanges(m_conditions);
-    for (const conditions::EmptyRange& range : empty)
+    const std::vector<conditionsfile::EmptyRange> empty = conditionsfile::emptyRanges(m_conditions);
+    for (const conditionsfile::EmptyRange& range : empty)
         writeError(conditionsName() + QStringLiteral(": ")
-                   + QString::fromStdString(conditions::describe(range)));
+                   + QString::fromStdString(conditionsfile::describe(range)));
     return empty.empty() || !m_request.strict;
 }
 
@@ -165,11 +164,11 @@ bool LookupCommand::readConditions()
 // result: each is named. With --strict they stop the run before the sales are read.
 bool LookupCommand::checkListedItems()
 {
-    const std::vector<conditions::UnlistedItem> unlisted =
-        conditions::itemsNotInHostLists(m_conditions, m_run.dropDownLists());
-    for (const conditions::UnlistedItem& item : unlisted)
+    const std::vector<conditionsfile::UnlistedItem> unlisted =
+        conditionsfile::itemsNotInHostLists(m_conditions, m_run.dropDownLists());
+    for (const conditionsfile::UnlistedItem& item : unlisted)
         writeError(conditionsName() + QStringLiteral(": ")
-                   + QString::fromStdString(conditions::describe(item)));
+                   + QString::fromStdString(conditionsfile::describe(item)));
     return unlisted.empty() || !m_request.strict;
 }
 

@@ -1,7 +1,7 @@
 #include "cli/PrivateLookupFolder.h"
 
+#include "app/FileAccessFault.h"
 #include "app/HostObjects.h"
-#include "host/Fault.h"
 #include "host/QuotedText.h"
 
 #include <QCoreApplication>
@@ -117,15 +117,12 @@ PrivateLookupFolder::PrivateLookupFolder()
 {
     const TemporaryFolder temporary = temporaryFolder();
     if (!temporary.problem.empty())
-        throw host::Fault(host::Fault::FileAccess,
-                          "Path/File access error: the temporary folder "
-                              + temporary.name.toStdString()
+        app::throwAccessFault("the temporary folder " + temporary.name.toStdString()
                               + " cannot be used: " + temporary.problem);
     m_folder.emplace(temporary.path + QLatin1Char('/') + folderPrefix()
                      + QStringLiteral("XXXXXX"));
     if (!m_folder->isValid())
-        throw host::Fault(host::Fault::FileAccess,
-                          "Path/File access error: cannot create a folder in the temporary folder "
+        app::throwAccessFault("cannot create a folder in the temporary folder "
                               + temporary.name.toStdString() + ": "
                               + m_folder->errorString().toStdString());
 }

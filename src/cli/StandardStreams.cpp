@@ -1,7 +1,7 @@
 #include "cli/StandardStreams.h"
 
 #include "app/ConsoleText.h"
-#include "host/Fault.h"
+#include "app/FileAccessFault.h"
 #include "host/QuotedText.h"
 
 #include <cerrno>
@@ -35,9 +35,7 @@ void writeToStandardOutput(std::string_view text)
     errno = 0;
     if (!app::writeText(stdout, text)) {
         const int error = errno;
-        throw host::Fault(host::Fault::FileAccess,
-                          std::string("Path/File access error: cannot write the output: ")
-                              + std::strerror(error));
+        app::throwAccessFault(std::string("cannot write the output: ") + std::strerror(error));
     }
 }
 

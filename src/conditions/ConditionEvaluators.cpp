@@ -97,17 +97,16 @@ IdString saleIdsMeeting(const RecordCondition& condition, TableReader& sales)
 
 std::optional<RecordCondition> SlotCondition(ConditionSet& conditions, std::size_t slot)
 {
-    const auto index = conditionFieldIndex(conditions.strCondField.at(slot));
-    if (!index)
+    const auto tested = conditionField(conditions.strCondField.at(slot));
+    if (!tested)
         return std::nullopt;
-    const ConditionField& tested = ConditionFields[*index];
-    switch (tested.kind) {
+    switch (tested->kind) {
     case FieldKind::List:
-        return listCondition(conditions, tested.testedField, slot);
+        return listCondition(conditions, tested->testedField, slot);
     case FieldKind::Date:
         return dateCondition(conditions, slot);
     case FieldKind::Numeric:
-        return numericCondition(conditions, tested.testedField, slot);
+        return numericCondition(conditions, tested->testedField, slot);
     }
     return std::nullopt;
 }

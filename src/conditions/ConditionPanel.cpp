@@ -12,15 +12,14 @@ constexpr const char* LineBreak = "\r\n";
 
 std::optional<FieldKind> kindOf(const std::string& field)
 {
-    if (const auto index = conditionFieldIndex(field))
-        return ConditionFields[*index].kind;
+    if (const auto known = conditionField(field))
+        return known->kind;
     return std::nullopt;
 }
 
 ConditionProblem firstConditionProblem()
 {
-    return {std::string("You need to choose an item from the list for the 1st condition.") +
-                LineBreak +
+    return {noItemChosenText(0) + LineBreak +
                 "Or if you don't want to apply a condition, click Cancel to exit the Define a "
                 "condition window.",
             "The first condition is not properly defined"};
@@ -28,8 +27,7 @@ ConditionProblem firstConditionProblem()
 
 ConditionProblem secondConditionProblem()
 {
-    return {std::string("You need to choose an item from the list for the 2nd condition") +
-                LineBreak +
+    return {noItemChosenText(1) + LineBreak +
                 "Or if you don't want to apply a second condition, uncheck Apply a second "
                 "condition.",
             "The second condition is not properly defined."};
@@ -70,6 +68,12 @@ void keepUnchangedRelativeDates(ConditionSet& set, std::size_t slot, const Condi
 }
 
 } // namespace
+
+std::string noItemChosenText(std::size_t slot)
+{
+    return slot == 0 ? "You need to choose an item from the list for the 1st condition."
+                     : "You need to choose an item from the list for the 2nd condition";
+}
 
 std::optional<ConditionProblem> checkConditions(const ConditionPanel& first, bool applySecond,
                                                 const ConditionPanel& second)

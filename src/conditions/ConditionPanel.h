@@ -35,6 +35,10 @@ struct ConditionProblem {
     friend bool operator==(const ConditionProblem&, const ConditionProblem&) = default;
 };
 
+// The first line of Done's message on the condition in `slot` when it needs an item and has none;
+// a conditions file's condition without items is told in the same words.
+std::string noItemChosenText(std::size_t slot);
+
 // Done's checks: the first condition, then (only when it applies) the second. Nothing when both
 // may be stored.
 std::optional<ConditionProblem> checkConditions(const ConditionPanel& first, bool applySecond,

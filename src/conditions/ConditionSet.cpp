@@ -2,11 +2,11 @@
 
 namespace conditions {
 
-std::optional<std::size_t> conditionFieldIndex(std::string_view name)
+std::optional<ConditionField> conditionField(std::string_view name)
 {
-    for (std::size_t i = 0; i < ConditionFields.size(); ++i) {
-        if (ConditionFields[i].name == name)
-            return i;
+    for (const ConditionField& field : ConditionFields) {
+        if (field.name == name)
+            return field;
     }
     return std::nullopt;
 }

@@ -37,8 +37,8 @@ inline constexpr std::array<ConditionField, 8> ConditionFields{{
     {"Amounts", FieldKind::Numeric, host::field::Amount},
 }};
 
-// Position of `name` among ConditionFields (exact, case-sensitive); nothing for any other text.
-std::optional<std::size_t> conditionFieldIndex(std::string_view name);
+// The field of ConditionFields named `name` (exact, case-sensitive); nothing for any other text.
+std::optional<ConditionField> conditionField(std::string_view name);
 
 // The list entry that stands for an empty field value.
 inline constexpr std::string_view EmptyItem = "<<Empty>>";
@@ -86,6 +86,11 @@ struct ConditionSet {
     // Numeric fields: the bound boxes' texts (digits only, possibly empty).
     std::array<std::string, Slots> strCondMin;
     std::array<std::string, Slots> strCondMax;
+
+    // Whether slot 1 counts: only while the second condition applies, whatever the slot holds.
+    bool secondConditionApplies() const { return intApplySecond != 0; }
+    // The slots that count, from slot 0: 1, or 2 when the second condition applies.
+    std::size_t appliedConditionCount() const { return secondConditionApplies() ? 2 : 1; }
 
     friend bool operator==(const ConditionSet&, const ConditionSet&) = default;
 };

@@ -11,9 +11,8 @@ namespace conditions {
 IdString contactsMeetingConditions(ConditionSet& conditions, host::Table& sales,
                                    RunMonitor& monitor)
 {
-    // Read once, before the first slot: slot 1 counts only when the second condition applies.
-    const bool secondApplies = conditions.intApplySecond != 0;
-    const std::size_t conditionCount = secondApplies ? 2 : 1;
+    // Read once, before the first slot.
+    const std::size_t conditionCount = conditions.appliedConditionCount();
     std::vector<RecordCondition> applied;
     bool canMeetAll = true;
     for (std::size_t slot = 0; slot < conditionCount; ++slot) {

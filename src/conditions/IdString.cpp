@@ -71,6 +71,11 @@ std::size_t characterCount(std::string_view text)
 // An ID is one piece of the output, a line of its own or a JSON text: a line break in it would
 // split it into two IDs for a script, and bytes that are no text would reach the output changed.
 // What is wrong with `id`, or nothing.
+//
+// This is not the stand-in hosts' rule for their IDs (host::ContactId, printable ASCII): the IDs
+// come from whatever host the run reads, and the run checks only what its own work needs, 12
+// bytes and text that the output carries unchanged. Every ID of the hosts' rule passes this one,
+// and a host whose 12-byte IDs hold other characters is still served.
 std::optional<std::string> flawOf(std::string_view id)
 {
     const bool plain = id.size() == IdString::IdLength

@@ -169,15 +169,14 @@ void Form2::cmbMain_Click(int slot)
     const QString field = panel.cmbMain->currentText();
     panel.Label2->setText(QStringLiteral("Select one or more ") + field + QStringLiteral(" :"));
     panel.lstMainCriteria->setAccessibleName(QStringLiteral("Select one or more ") + field);
-    const auto index = conditions::conditionFieldIndex(field.toStdString());
-    if (!index)
+    const auto chosen = conditions::conditionField(field.toStdString());
+    if (!chosen)
         return;
-    const conditions::ConditionField& chosen = conditions::ConditionFields[*index];
     const auto panelSlot = static_cast<std::int16_t>(slot);
-    switch (chosen.kind) {
+    switch (chosen->kind) {
     case conditions::FieldKind::List:
-        if (chosen.listScope) {
-            FillFromDropDownList(*chosen.listScope, slot);
+        if (chosen->listScope) {
+            FillFromDropDownList(*chosen->listScope, slot);
         } else if (!FillSalesStages(slot)) {
             // Stopped: no field is chosen, and the panel shows none of the kinds' controls.
             const QSignalBlocker quiet(panel.cmbMain);
@@ -298,12 +297,12 @@ void Form2::RestoreCondition(int slot)
         conditions::storedCondition(conditions::conditionSet(), static_cast<std::size_t>(slot));
     booRestoring = true;
     // A change of the value runs the check box's handler, which moves no focus now.
-    CheckCondition2->setChecked(conditions::conditionSet().intApplySecond != 0);
+    CheckCondition2->setChecked(conditions::conditionSet().secondConditionApplies());
     selectField(slot, panel.cmbMain->findText(QString::fromStdString(stored.field)));
-    const auto index = conditions::conditionFieldIndex(stored.field);
-    if (!index)
+    const auto field = conditions::conditionField(stored.field);
+    if (!field)
         return;
-    switch (conditions::ConditionFields[*index].kind) {
+    switch (field->kind) {
     case conditions::FieldKind::List:
         restoreSelection(slot, stored.selectedItems);
         // The mode handler shows the chosen mode's text, in either panel.

@@ -10,7 +10,8 @@ namespace host {
 // Contact IDs as every host takes them, whatever holds its contacts.
 namespace ContactId {
 
-// An ID is 12 printable ASCII characters.
+// An ID is 12 printable ASCII characters: the shape in which the stand-in hosts keep their IDs,
+// checked wherever they take IDs from outside (a lookup file, the data of a new database).
 constexpr std::size_t Length = 12;
 
 bool isWellFormed(std::string_view id);

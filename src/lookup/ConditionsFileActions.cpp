@@ -2,11 +2,12 @@
 
 #include "app/Clock.h"
 #include "app/ConditionSettings.h"
+#include "app/ProgramName.h"
 #include "conditions/ConditionSet.h"
-#include "conditions/ConditionsFile.h"
-#include "conditions/ConditionsFileText.h"
-#include "conditions/EmptyRanges.h"
-#include "conditions/UnlistedItems.h"
+#include "conditionsfile/ConditionsFile.h"
+#include "conditionsfile/ConditionsFileText.h"
+#include "conditionsfile/EmptyRanges.h"
+#include "conditionsfile/UnlistedItems.h"
 #include "host/LocalDateTime.h"
 #include "host/QuotedText.h"
 #include "lookup/RecentConditionsFiles.h"
@@ -37,7 +38,7 @@ using ui::FileDialogRequest;
 
 void tell(const QString& text, QMessageBox::Icon icon)
 {
-    ui::MessageBoxes::show({text, QStringLiteral("Orvalen"), icon, QMessageBox::Ok});
+    ui::MessageBoxes::show({text, app::programName(), icon, QMessageBox::Ok});
 }
 
 // The file the user picks in the standard file dialog; empty when the dialog was cancelled.
@@ -114,11 +115,11 @@ QString whatFindsNothing(const QWidget* parent, const QString& name,
                          const conditions::ConditionSet& set, host::DropDownListTable& lists)
 {
     std::vector<std::string> told;
-    for (const conditions::EmptyRange& range : conditions::emptyRanges(set))
-        told.push_back(name.toStdString() + ": " + conditions::describe(range));
+    for (const conditionsfile::EmptyRange& range : conditionsfile::emptyRanges(set))
+        told.push_back(name.toStdString() + ": " + conditionsfile::describe(range));
     const bool rangesTold = !told.empty();
-    for (const conditions::UnlistedItem& item : conditions::itemsNotInHostLists(set, lists))
-        told.push_back(name.toStdString() + ": " + conditions::describe(item));
+    for (const conditionsfile::UnlistedItem& item : conditionsfile::itemsNotInHostLists(set, lists))
+        told.push_back(name.toStdString() + ": " + conditionsfile::describe(item));
     if (told.empty())
         return {};
     return listed(parent,
@@ -145,11 +146,10 @@ QString daysFromToday(const QWidget* parent, const QString& name,
                       const conditions::ConditionSet& set)
 {
     std::vector<std::string> told;
-    for (std::size_t slot = 0; slot <= std::size_t(set.intApplySecond == 1 ? 1 : 0); ++slot) {
+    for (std::size_t slot = 0; slot < set.appliedConditionCount(); ++slot) {
         const conditions::RelativeDates& named = set.relativeDates.at(slot);
-        const auto field = conditions::conditionFieldIndex(set.strCondField.at(slot));
-        if (named.empty() || !field
-            || conditions::ConditionFields[*field].kind != conditions::FieldKind::Date)
+        const auto field = conditions::conditionField(set.strCondField.at(slot));
+        if (named.empty() || !field || field->kind != conditions::FieldKind::Date)
             continue;
         const std::string form =
             !named.period.empty()
@@ -183,7 +183,7 @@ void tellAfterOpening(const QWidget* parent, const QString& name,
 bool openFile(const QWidget* parent, const QString& path, host::DropDownListTable& lists)
 {
     const QString name = shownName(path);
-    const conditions::ConditionsFile read = conditions::readConditionsFileAt(
+    const conditionsfile::ConditionsFile read = conditionsfile::readConditionsFileAt(
         std::filesystem::path(path.toStdU16String()), app::Clock::today());
     if (!read.conditions) {
         tell(listed(parent, QStringLiteral("The conditions in %1 cannot be opened:").arg(name),
@@ -235,7 +235,7 @@ void save(QWidget* parent)
     };
     std::string text;
     try {
-        text = conditions::conditionsFileText(conditions::conditionSet());
+        text = conditionsfile::conditionsFileText(conditions::conditionSet());
     } catch (const std::invalid_argument& refused) {
         failed(QString::fromStdString(refused.what()));
         return;

@@ -2,6 +2,7 @@
 
 #include "app/ConditionSettings.h"
 #include "app/HostObjects.h"
+#include "app/ProgramName.h"
 #include "app/SavedLookupFile.h"
 #include "conditions/ConditionSet.h"
 #include "lookup/ConditionsFileActions.h"
@@ -463,7 +464,7 @@ void Form1::ReportNoRecords()
     m_busyCursor.reset();
     ui::MessageBoxes::show(
         {QStringLiteral("No records were found that match the specified criteria."),
-         QStringLiteral("Orvalen"), QMessageBox::Information, QMessageBox::Ok});
+         app::programName(), QMessageBox::Information, QMessageBox::Ok});
     std::int16_t releaseApp = 1;
     std::int16_t releaseDatabase = 1;
     std::int16_t endProgram = 1;

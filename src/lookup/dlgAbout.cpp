@@ -1,5 +1,6 @@
 #include "lookup/dlgAbout.h"
 
+#include "app/ProgramName.h"
 #include "app/Version.h"
 #include "ui/FaultReport.h"
 #include "ui/FormControls.h"
@@ -23,7 +24,7 @@ dlgAbout::dlgAbout(QWidget* parent)
     setWindowTitle(QStringLiteral("About Orvalen"));
     setModal(true);
 
-    auto* lblTitle = plainLabel(QStringLiteral("Orvalen"), QStringLiteral("lblTitle"), this);
+    auto* lblTitle = plainLabel(app::programName(), QStringLiteral("lblTitle"), this);
     QFont titleFont = lblTitle->font();
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);

@@ -1,6 +1,7 @@
 #include "startup/Main.h"
 
 #include "app/LookupRun.h"
+#include "app/ProgramName.h"
 #include "editor/Form2.h"
 #include "startup/SingleInstance.h"
 #include "startup/Splash.h"
@@ -38,7 +39,7 @@ std::unique_ptr<lookup::Form1> attachAndLoad(app::LookupRun& run, SingleInstance
     // program ends, as every object still held at the end.
     if (!run.attach()) {
         tellWhyTheStartIsRefused(QStringLiteral("Please open a database before running Orvalen!"),
-                                 QStringLiteral("Orvalen"));
+                                 app::programName());
         endRefusedStart();
         return nullptr;
     }

@@ -1,3 +1,4 @@
+#include "app/ProgramName.h"
 #include "app/UserFolders.h"
 #include "app/Version.h"
 #include "cli/CommandLine.h"
@@ -21,7 +22,7 @@ namespace {
 // is named. No organisation: the data folder is Orvalen's own, not nested in another.
 void nameTheProgram()
 {
-    QCoreApplication::setApplicationName(QStringLiteral("Orvalen"));
+    QCoreApplication::setApplicationName(app::programName());
     QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
                                                 .arg(app::VersionMajor)
                                                 .arg(app::VersionMinor)

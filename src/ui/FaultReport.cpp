@@ -1,6 +1,7 @@
 #include "ui/FaultReport.h"
 
 #include "app/FaultText.h"
+#include "app/ProgramName.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ProgramEnd.h"
 
@@ -24,8 +25,8 @@ void reportFault(const host::Fault& fault)
     // of a program that is ending.
     ProgramEnd::announce(1);
     if (canShowWindows()) {
-        MessageBoxes::show({app::faultText(fault), QStringLiteral("Orvalen"), QMessageBox::Critical,
-                            QMessageBox::Ok});
+        MessageBoxes::show(
+            {app::faultText(fault), app::programName(), QMessageBox::Critical, QMessageBox::Ok});
     }
     ProgramEnd::end(1);
 }

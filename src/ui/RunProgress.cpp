@@ -1,5 +1,7 @@
 #include "ui/RunProgress.h"
 
+#include "app/ProgramName.h"
+
 #include <QApplication>
 #include <QLocale>
 #include <QProgressDialog>
@@ -53,7 +55,7 @@ void RunProgress::show()
 {
     m_dialog = std::make_unique<QProgressDialog>(m_owner);
     m_dialog->setObjectName(QStringLiteral("runProgress"));
-    m_dialog->setWindowTitle(QStringLiteral("Orvalen"));
+    m_dialog->setWindowTitle(app::programName());
     m_dialog->setWindowModality(Qt::WindowModal);
     // The number of records is not known before the end of a pass: the bar only shows that the
     // run is alive.

@@ -1,6 +1,6 @@
 #include "LookupSamples.h"
 
-#include "conditions/ConditionsFileText.h"
+#include "conditionsfile/ConditionsFileText.h"
 
 namespace lookupsample {
 
@@ -35,7 +35,7 @@ Ids currentLookup()
 
 QByteArray conditionsFileFor(const ConditionSet& set)
 {
-    return QByteArray::fromStdString(conditions::conditionsFileText(set));
+    return QByteArray::fromStdString(conditionsfile::conditionsFileText(set));
 }
 
 } // namespace lookupsample

@@ -12,8 +12,8 @@
 #include "cli/CommandLine.h"
 #include "cli/InterruptWatch.h"
 #include "cli/LookupCommand.h"
-#include "conditions/EmptyRanges.h"
-#include "conditions/UnlistedItems.h"
+#include "conditionsfile/EmptyRanges.h"
+#include "conditionsfile/UnlistedItems.h"
 #include "host/QuotedText.h"
 #include "host/RecordingHost.h"
 #include "host/cmhost/Session.h"
@@ -141,7 +141,7 @@ host::CallLog withListCheck(host::CallLog calls, const LookupConditions& conditi
         lists->OpenEx("");
         auto table = lists->ListTable();
         recording.clear();
-        conditions::itemsNotInHostLists(*conditions, *table);
+        conditionsfile::itemsNotInHostLists(*conditions, *table);
         listReads = recording.calls();
     }
     const auto sales = std::find(calls.begin(), calls.end(), "Database.sales()");
@@ -292,7 +292,7 @@ class TestLookupCommand : public QObject {
     {
         QString told;
         if (conditions) {
-            for (const conditions::EmptyRange& range : conditions::emptyRanges(*conditions))
+            for (const conditionsfile::EmptyRange& range : conditionsfile::emptyRanges(*conditions))
                 told += savedConditions() + ": " + QString::fromStdString(describe(range)) + '\n';
         }
         return told;

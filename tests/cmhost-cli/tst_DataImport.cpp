@@ -2,6 +2,7 @@
 
 #include "TestMain.h"
 
+#include "host/ContactId.h"
 #include "host/LocalDateTime.h"
 
 using cmhost::cli::DataImport;
@@ -115,7 +116,7 @@ private slots:
     {
         QFETCH(QByteArray, id);
         QFETCH(bool, valid);
-        QCOMPARE(DataImport::isValidId(id.toStdString()), valid);
+        QCOMPARE(host::ContactId::isWellFormed(id.toStdString()), valid);
     }
 };
 

@@ -1,8 +1,8 @@
-#include "DataImport.h"
 #include "SampleData.h"
 
 #include "TestMain.h"
 
+#include "host/ContactId.h"
 #include "host/LocalDateTime.h"
 
 #include <map>
@@ -10,7 +10,6 @@
 #include <sstream>
 
 using host::DatabaseContent;
-using cmhost::cli::DataImport;
 using sampledata::SampleData;
 using sampledata::SampleParameters;
 
@@ -94,13 +93,13 @@ private slots:
         const auto content = SampleData::generate(parameters(300, 900, 1));
         std::set<std::string> contactIds;
         for (const auto& contact : content.contacts) {
-            QVERIFY(DataImport::isValidId(contact.id));
+            QVERIFY(host::ContactId::isWellFormed(contact.id));
             QVERIFY(contactIds.insert(contact.id).second);
             QVERIFY(!contact.name.empty());
         }
         std::set<std::string> saleIds;
         for (const auto& sale : content.sales) {
-            QVERIFY(DataImport::isValidId(sale.id));
+            QVERIFY(host::ContactId::isWellFormed(sale.id));
             QVERIFY(saleIds.insert(sale.id).second);
             QVERIFY(contactIds.count(sale.contact));
         }

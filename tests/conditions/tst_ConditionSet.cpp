@@ -35,13 +35,19 @@ private slots:
         QCOMPARE(conditionSet().intApplySecond, std::int16_t(0));
     }
 
-    void fieldIndexIsExactAndOrdered()
+    void fieldsAreFoundByTheirExactName()
     {
-        QCOMPARE(conditionFieldIndex("Products"), std::optional<std::size_t>(0));
-        QCOMPARE(conditionFieldIndex("Amounts"), std::optional<std::size_t>(7));
-        QCOMPARE(conditionFieldIndex("products"), std::optional<std::size_t>());
-        QCOMPARE(conditionFieldIndex(""), std::optional<std::size_t>());
-        QVERIFY(ConditionFields[4].kind == FieldKind::Date);
+        QVERIFY(ConditionFields.front().name == "Products");
+        QVERIFY(ConditionFields.back().name == "Amounts");
+        const auto products = conditionField("Products");
+        QVERIFY(products && products->kind == FieldKind::List);
+        QCOMPARE(products->listScope, std::optional<std::int16_t>(host::scope::Products));
+        const auto amounts = conditionField("Amounts");
+        QVERIFY(amounts && amounts->kind == FieldKind::Numeric);
+        QCOMPARE(amounts->testedField, host::field::Amount);
+        QVERIFY(conditionField("Forecasted Close Dates")->kind == FieldKind::Date);
+        QVERIFY(!conditionField("products"));
+        QVERIFY(!conditionField(""));
     }
 };
 

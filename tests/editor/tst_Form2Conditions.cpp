@@ -2,7 +2,7 @@
 
 #include "TestMain.h"
 #include "conditions/ConditionSet.h"
-#include "conditions/ConditionsFile.h"
+#include "conditionsfile/ConditionsFile.h"
 #include "host/LocalDateTime.h"
 
 #include <chrono>
@@ -252,7 +252,7 @@ private slots:
     void changingADayMakesItFixed()
     {
         using namespace std::chrono;
-        conditionSet() = conditions::readConditionsFile(R"({"version": 2, "conditions": [
+        conditionSet() = conditionsfile::readConditionsFile(R"({"version": 2, "conditions": [
                 {"field": "Forecasted Close Dates", "from": "today-7", "to": "today+30"},
                 {"field": "Forecasted Close Dates", "period": "next quarter"}]})",
                                                         local_days{year{2024} / 2 / 10})

@@ -6,8 +6,8 @@
 
 #include "app/Clock.h"
 #include "conditions/ConditionSet.h"
-#include "conditions/ConditionsFile.h"
-#include "conditions/ConditionsFileText.h"
+#include "conditionsfile/ConditionsFile.h"
+#include "conditionsfile/ConditionsFileText.h"
 #include "host/LocalDateTime.h"
 
 #include <QAction>
@@ -39,7 +39,7 @@ QString fileText(const QString& path)
 
 QString textOf(const ConditionSet& set)
 {
-    return QString::fromStdString(conditions::conditionsFileText(set));
+    return QString::fromStdString(conditionsfile::conditionsFileText(set));
 }
 
 ConditionSet withRelativeDates(ConditionSet set, std::size_t slot, conditions::RelativeDates named)
@@ -491,10 +491,10 @@ private slots:
         QVERIFY2(text.find(R"("version": 2)") != std::string::npos, text.c_str());
         using namespace std::chrono;
         const local_days later{year{2025} / 2 / 3};
-        const auto savedLater = conditions::readConditionsFile(text, later).conditions;
+        const auto savedLater = conditionsfile::readConditionsFile(text, later).conditions;
         QVERIFY(savedLater);
         QVERIFY(savedLater
-                == conditions::readConditionsFile(original.toStdString(), later).conditions);
+                == conditionsfile::readConditionsFile(original.toStdString(), later).conditions);
         QCOMPARE(savedLater->datCondFrom[1], host::makeDateTime(2025, 4, 1));
     }
 

@@ -1,8 +1,8 @@
 #include "RandomLookups.h"
 
-#include "conditions/ConditionsFileText.h"
-#include "conditions/DatePeriod.h"
-#include "conditions/RelativeDay.h"
+#include "conditionsfile/ConditionsFileText.h"
+#include "conditionsfile/DatePeriod.h"
+#include "conditionsfile/RelativeDay.h"
 #include "host/LocalDateTime.h"
 
 #include <nlohmann/json.hpp>
@@ -48,7 +48,7 @@ ConditionSet RandomLookup::resolvedConditions() const
 {
     ConditionSet resolved = conditions;
     const auto dayOf = [this](const std::string& text) -> host::LocalDateTime {
-        if (const auto relative = conditions::RelativeDay::parse(text))
+        if (const auto relative = conditionsfile::RelativeDay::parse(text))
             return relative->resolve(today);
         return host::parseDateTime(text).value();
     };
@@ -60,7 +60,8 @@ ConditionSet RandomLookup::resolvedConditions() const
             resolved.datCondFrom[slot] = dayOf(days.from);
             resolved.datCondTo[slot] = dayOf(days.to);
         } else {
-            const auto period = conditions::DatePeriod::parse(days.period).value().resolve(today);
+            const auto period =
+                conditionsfile::DatePeriod::parse(days.period).value().resolve(today);
             resolved.datCondFrom[slot] = period.first;
             resolved.datCondTo[slot] = period.last;
         }
@@ -71,7 +72,7 @@ ConditionSet RandomLookup::resolvedConditions() const
 std::string RandomLookup::conditionsFile() const
 {
     nlohmann::ordered_json file = nlohmann::ordered_json::parse(
-        conditions::conditionsFileText(conditions));
+        conditionsfile::conditionsFileText(conditions));
     auto& written = file["conditions"];
     for (std::size_t slot = 0; slot < written.size(); ++slot) {
         if (!daysFromToday[slot])

@@ -1,5 +1,6 @@
 #include "DataImport.h"
 
+#include "host/ContactId.h"
 #include "host/LocalDateTime.h"
 #include "host/QuotedText.h"
 #include "jsoninput/Places.h"
@@ -156,7 +157,7 @@ private:
     std::optional<std::string> id(const json& object, std::string_view key, const std::string& place)
     {
         auto value = requiredText(object, key, place);
-        if (value && !DataImport::isValidId(*value))
+        if (value && !host::ContactId::isWellFormed(*value))
             problem(member(place, key), "must be 12 printable ASCII characters: " + asJson(*value));
         return value;
     }
@@ -297,17 +298,6 @@ private:
 ImportResult DataImport::fromJson(std::string_view text)
 {
     return Reader().read(text);
-}
-
-bool DataImport::isValidId(std::string_view id)
-{
-    if (id.size() != 12)
-        return false;
-    for (const char c : id) {
-        if (c < 0x20 || c > 0x7E)
-            return false;
-    }
-    return true;
 }
 
 } // namespace cmhost::cli

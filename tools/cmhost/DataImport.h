@@ -25,9 +25,6 @@ struct ImportResult {
 class DataImport {
 public:
     static ImportResult fromJson(std::string_view text);
-
-    // True for 12 printable ASCII characters.
-    static bool isValidId(std::string_view id);
 };
 
 } // namespace cmhost::cli

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-namespace conditions {
+namespace conditionsfile {
 
 // A day named by its distance from the day the conditions are read: "today", "today+N" or
 // "today-N", N whole days. A scheduled lookup names its days this way, so that the same file
@@ -37,4 +37,4 @@ private:
     int m_offset;
 };
 
-} // namespace conditions
+} // namespace conditionsfile

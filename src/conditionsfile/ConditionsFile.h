@@ -1,7 +1,7 @@
 #pragma once
 
 #include "conditions/ConditionSet.h"
-#include "conditions/SmallFile.h"
+#include "conditionsfile/SmallFile.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace conditions {
+namespace conditionsfile {
 
 // The conditions of a lookup as a script writes them: a versioned JSON text that holds one or two
 // conditions, each on one of the eight fields by its display name.
@@ -41,8 +41,8 @@ struct ConditionsFile {
 
     // Filled only when the text holds no problem: the conditions as the editor's Done stores
     // them, the second one applied when the file holds two, with the forms of the days counted
-    // from today (ConditionSet::relativeDates).
-    std::optional<ConditionSet> conditions;
+    // from today (conditions::ConditionSet::relativeDates).
+    std::optional<conditions::ConditionSet> conditions;
     // Every problem, each with its place first ("conditions[0].items: ..."): what the parser
     // meets first, then each field in the order of the format.
     std::vector<std::string> problems;
@@ -70,4 +70,4 @@ ConditionsFile readConditionsFileAt(const std::filesystem::path& path,
 // refused after LargestConditionsFile + 1 bytes have been read ("too large: ...").
 ConditionsFile readConditionsStream(const ReadSome& readSome, std::chrono::local_days today);
 
-} // namespace conditions
+} // namespace conditionsfile

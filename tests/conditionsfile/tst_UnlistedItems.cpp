@@ -2,10 +2,10 @@
 #include "TestHost.h"
 #include "TestMain.h"
 
-#include "conditions/UnlistedItems.h"
+#include "conditionsfile/UnlistedItems.h"
 
 using conditions::ConditionSet;
-using conditions::UnlistedItem;
+using conditionsfile::UnlistedItem;
 using namespace sample;
 
 Q_DECLARE_METATYPE(ConditionSet)
@@ -17,7 +17,7 @@ QStringList told(const std::vector<UnlistedItem>& unlisted)
 {
     QStringList lines;
     for (const UnlistedItem& item : unlisted)
-        lines << QString::fromStdString(conditions::describe(item));
+        lines << QString::fromStdString(conditionsfile::describe(item));
     return lines;
 }
 
@@ -67,7 +67,7 @@ private slots:
         QFETCH(QStringList, expected);
         TestHost host(contentWithShortLists());
         auto database = host.openDatabase();
-        QCOMPARE(told(conditions::itemsNotInHostLists(conditions, *database->ListTable())),
+        QCOMPARE(told(conditionsfile::itemsNotInHostLists(conditions, *database->ListTable())),
                  expected);
     }
 };

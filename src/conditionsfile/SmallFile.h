@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-namespace conditions {
+namespace conditionsfile {
 
 // The whole text of a file that a user names as input, read only when it is a regular file of at
 // most `limit` bytes. Anything else (a FIFO or a device that would never end or never answer, a
@@ -21,12 +21,13 @@ struct SmallFile {
 
 //
 // A reading that the system interrupts (a signal, on a file whose reads can wait long) asks
-// `stopRequested`, when given: yes ends the reading with RunStopped, no reads on.
+// `stopRequested`, when given: yes ends the reading with conditions::RunStopped, no reads on.
 SmallFile readSmallFile(const std::filesystem::path& path, std::size_t limit,
                         const std::function<bool()>& stopRequested = {});
 
 // Reads up to `size` bytes into `buffer`, waiting until there are some: how many, 0 at the end,
-// -1 with errno set when the reading fails. It may throw (RunStopped, to end a reading that waits).
+// -1 with errno set when the reading fails. It may throw (conditions::RunStopped, to end a
+// reading that waits).
 using ReadSome = std::function<long long(char* buffer, std::size_t size)>;
 
 // The same from a stream that has no size to look at first (standard input, a pipe), read by
@@ -34,4 +35,4 @@ using ReadSome = std::function<long long(char* buffer, std::size_t size)>;
 // input is refused ("too large: ...") after at most that much.
 SmallFile readSmallStream(const ReadSome& readSome, std::size_t limit);
 
-} // namespace conditions
+} // namespace conditionsfile

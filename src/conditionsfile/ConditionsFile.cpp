@@ -1,8 +1,9 @@
-#include "conditions/ConditionsFile.h"
+#include "conditionsfile/ConditionsFile.h"
 
-#include "conditions/SmallFile.h"
-#include "conditions/DatePeriod.h"
-#include "conditions/RelativeDay.h"
+#include "conditions/ConditionPanel.h"
+#include "conditionsfile/SmallFile.h"
+#include "conditionsfile/DatePeriod.h"
+#include "conditionsfile/RelativeDay.h"
 #include "jsoninput/Places.h"
 #include "jsoninput/Quotes.h"
 #include "jsoninput/StructureCheck.h"
@@ -14,10 +15,16 @@
 #include <string_view>
 #include <unordered_set>
 
-namespace conditions {
+namespace conditionsfile {
 
 namespace {
 
+using conditions::ConditionField;
+using conditions::ConditionFields;
+using conditions::ConditionSet;
+using conditions::FieldKind;
+using conditions::RelativeDates;
+using conditions::ZeroDate;
 using jsoninput::indexed;
 using jsoninput::lineAndColumn;
 using jsoninput::member;
@@ -153,14 +160,14 @@ private:
         const auto field = requiredText(condition, "field", place);
         if (!field)
             return;
-        const auto index = conditionFieldIndex(*field);
-        if (!index) {
+        const auto known = conditions::conditionField(*field);
+        if (!known) {
             problem(member(place, "field"), "no field is named " + asJson(json(*field))
                                                 + "; the fields are " + fieldNames());
             return;
         }
         conditions.strCondField[slot] = *field;
-        switch (ConditionFields[*index].kind) {
+        switch (known->kind) {
         case FieldKind::List:
             unknownFields(condition, place, {"field", "items", "match"});
             readItems(condition, slot, place, conditions);
@@ -215,9 +222,7 @@ private:
             return;
         }
         if (items == condition.end() || items->empty()) {
-            problem(itemsPlace, slot == 0
-                                    ? "You need to choose an item from the list for the 1st condition."
-                                    : "You need to choose an item from the list for the 2nd condition");
+            problem(itemsPlace, conditions::noItemChosenText(slot));
             return;
         }
         std::vector<std::string>& chosen = conditions.strCondItems[slot];
@@ -238,7 +243,7 @@ private:
         }
         const std::string& text = item.get_ref<const std::string&>();
         if (text.empty())
-            problem(place, "an empty item; \"" + std::string(EmptyItem)
+            problem(place, "an empty item; \"" + std::string(conditions::EmptyItem)
                                + "\" stands for an empty value");
         else if (!seen.insert(text).second)
             problem(place, "the item " + asJson(item) + " is given twice");
@@ -402,4 +407,4 @@ ConditionsFile readConditionsStream(const ReadSome& readSome, std::chrono::local
     return conditionsIn(readSmallStream(readSome, LargestConditionsFile), today);
 }
 
-} // namespace conditions
+} // namespace conditionsfile

@@ -1,4 +1,4 @@
-#include "conditions/EmptyRanges.h"
+#include "conditionsfile/EmptyRanges.h"
 
 #include "conditions/NumericBound.h"
 #include "host/LocalDateTime.h"
@@ -7,9 +7,13 @@
 #include <chrono>
 #include <optional>
 
-namespace conditions {
+namespace conditionsfile {
 
 namespace {
+
+using conditions::ConditionSet;
+using conditions::FieldKind;
+using conditions::NumericBound;
 
 std::optional<EmptyRange> emptyDateRange(const ConditionSet& set, std::size_t slot)
 {
@@ -36,15 +40,14 @@ std::optional<EmptyRange> emptyNumericRange(const ConditionSet& set, std::size_t
 std::vector<EmptyRange> emptyRanges(const ConditionSet& set)
 {
     std::vector<EmptyRange> empty;
-    const std::size_t applied = set.intApplySecond == 1 ? 2 : 1;
-    for (std::size_t slot = 0; slot < applied; ++slot) {
-        const auto index = conditionFieldIndex(set.strCondField.at(slot));
-        if (!index)
+    for (std::size_t slot = 0; slot < set.appliedConditionCount(); ++slot) {
+        const auto field = conditions::conditionField(set.strCondField.at(slot));
+        if (!field)
             continue;
         std::optional<EmptyRange> range;
-        if (ConditionFields[*index].kind == FieldKind::Date)
+        if (field->kind == FieldKind::Date)
             range = emptyDateRange(set, slot);
-        else if (ConditionFields[*index].kind == FieldKind::Numeric)
+        else if (field->kind == FieldKind::Numeric)
             range = emptyNumericRange(set, slot);
         if (range)
             empty.push_back(std::move(*range));
@@ -60,4 +63,4 @@ std::string describe(const EmptyRange& range)
            + "; nothing can match";
 }
 
-} // namespace conditions
+} // namespace conditionsfile

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace conditions {
+namespace conditionsfile {
 
 // A date or numeric condition whose range starts after it ends ("from" 2024-03-31 "to"
 // 2024-01-01, "today+30" to "today", "min" 500 "max" 100): it finds nothing whatever the records
@@ -23,9 +23,9 @@ struct EmptyRange {
 
 // The applied conditions of `set` whose range holds nothing, in the order of the conditions. A
 // missing numeric minimum is 0 and a missing maximum no bound, as the run takes them.
-std::vector<EmptyRange> emptyRanges(const ConditionSet& set);
+std::vector<EmptyRange> emptyRanges(const conditions::ConditionSet& set);
 
 // `condition 1: the range from 2024-03-31 to 2024-01-01 holds no day; nothing can match`.
 std::string describe(const EmptyRange& range);
 
-} // namespace conditions
+} // namespace conditionsfile

@@ -1,6 +1,6 @@
 #include "TestMain.h"
 
-#include "conditions/DatePeriod.h"
+#include "conditionsfile/DatePeriod.h"
 #include "host/LocalDateTime.h"
 
 #include <QStringList>
@@ -71,9 +71,9 @@ private slots:
         QFETCH(QString, period);
         QFETCH(QString, first);
         QFETCH(QString, last);
-        const auto parsed = conditions::DatePeriod::parse(period.toStdString());
+        const auto parsed = conditionsfile::DatePeriod::parse(period.toStdString());
         QVERIFY(parsed);
-        const conditions::DayRange days = parsed->resolve(day(today.toUtf8().constData()));
+        const conditionsfile::DayRange days = parsed->resolve(day(today.toUtf8().constData()));
         QCOMPARE(host::formatDateTime(days.first), first.toStdString());
         QCOMPARE(host::formatDateTime(days.last), last.toStdString());
     }
@@ -81,11 +81,11 @@ private slots:
     // Every name of the list, exactly as written; nothing else.
     void names()
     {
-        for (const std::string_view name : conditions::DatePeriod::Names)
-            QVERIFY(conditions::DatePeriod::parse(name));
+        for (const std::string_view name : conditionsfile::DatePeriod::Names)
+            QVERIFY(conditionsfile::DatePeriod::parse(name));
         for (const char* other : {"This month", "this  month", "this week", "next", "month",
                                   "this month ", "last months", ""})
-            QVERIFY2(!conditions::DatePeriod::parse(other), other);
+            QVERIFY2(!conditionsfile::DatePeriod::parse(other), other);
     }
 };
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace conditions {
+namespace conditionsfile {
 
 // The first and last day of a stretch of days, both included.
 struct DayRange {
@@ -42,4 +42,4 @@ private:
     int m_step;
 };
 
-} // namespace conditions
+} // namespace conditionsfile

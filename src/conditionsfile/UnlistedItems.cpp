@@ -1,4 +1,4 @@
-#include "conditions/UnlistedItems.h"
+#include "conditionsfile/UnlistedItems.h"
 
 #include "conditions/FieldLists.h"
 #include "host/QuotedText.h"
@@ -7,23 +7,22 @@
 #include <optional>
 #include <unordered_set>
 
-namespace conditions {
+namespace conditionsfile {
 
-std::vector<UnlistedItem> itemsNotInHostLists(const ConditionSet& set,
+std::vector<UnlistedItem> itemsNotInHostLists(const conditions::ConditionSet& set,
                                               host::DropDownListTable& lists)
 {
     std::map<std::int16_t, std::unordered_set<std::string>> entriesOfScope;
     std::vector<UnlistedItem> unlisted;
-    const std::size_t applied = set.intApplySecond == 1 ? 2 : 1;
-    for (std::size_t slot = 0; slot < applied; ++slot) {
+    for (std::size_t slot = 0; slot < set.appliedConditionCount(); ++slot) {
         const std::string& field = set.strCondField.at(slot);
-        const auto index = conditionFieldIndex(field);
-        const auto scope = index ? ConditionFields[*index].listScope : std::nullopt;
+        const auto known = conditions::conditionField(field);
+        const auto scope = known ? known->listScope : std::nullopt;
         if (!scope)
             continue;
         auto entries = entriesOfScope.find(*scope);
         if (entries == entriesOfScope.end()) {
-            const std::vector<std::string> listed = dropDownListEntries(lists, *scope);
+            const std::vector<std::string> listed = conditions::dropDownListEntries(lists, *scope);
             entries = entriesOfScope.emplace(*scope, std::unordered_set(listed.begin(), listed.end()))
                           .first;
         }
@@ -41,4 +40,4 @@ std::string describe(const UnlistedItem& unlisted)
            + " is not in the host's " + unlisted.field + " list";
 }
 
-} // namespace conditions
+} // namespace conditionsfile

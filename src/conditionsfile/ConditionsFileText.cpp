@@ -1,15 +1,17 @@
-#include "conditions/ConditionsFileText.h"
+#include "conditionsfile/ConditionsFileText.h"
 
-#include "conditions/ConditionsFile.h"
+#include "conditionsfile/ConditionsFile.h"
 
 #include <nlohmann/json.hpp>
 
 #include <stdexcept>
 
-namespace conditions {
+namespace conditionsfile {
 
 namespace {
 
+using conditions::ConditionSet;
+using conditions::FieldKind;
 using Json = nlohmann::ordered_json;
 
 std::string dayOf(host::LocalDateTime date)
@@ -20,18 +22,18 @@ std::string dayOf(host::LocalDateTime date)
 Json condition(const ConditionSet& set, std::size_t slot)
 {
     const std::string& field = set.strCondField.at(slot);
-    const auto index = conditionFieldIndex(field);
-    if (!index)
+    const auto known = conditions::conditionField(field);
+    if (!known)
         throw std::invalid_argument("condition " + std::to_string(slot + 1)
                                     + " names no field that a conditions file can hold");
     Json written{{"field", field}};
-    switch (ConditionFields[*index].kind) {
+    switch (known->kind) {
     case FieldKind::List:
         written["items"] = set.strCondItems.at(slot);
         written["match"] = set.booCondMatchAny.at(slot) ? "any" : "all";
         break;
     case FieldKind::Date: {
-        const RelativeDates& named = set.relativeDates.at(slot);
+        const conditions::RelativeDates& named = set.relativeDates.at(slot);
         if (!named.period.empty()) {
             written["period"] = named.period;
             break;
@@ -51,8 +53,8 @@ Json condition(const ConditionSet& set, std::size_t slot)
 // Whether the applied condition in `slot` counts days from today.
 bool countsFromToday(const ConditionSet& set, std::size_t slot)
 {
-    const auto index = conditionFieldIndex(set.strCondField.at(slot));
-    return index && ConditionFields[*index].kind == FieldKind::Date
+    const auto field = conditions::conditionField(set.strCondField.at(slot));
+    return field && field->kind == FieldKind::Date
            && !set.relativeDates.at(slot).empty();
 }
 
@@ -61,10 +63,10 @@ bool countsFromToday(const ConditionSet& set, std::size_t slot)
 std::string conditionsFileText(const ConditionSet& set)
 {
     Json applied = Json::array({condition(set, 0)});
-    if (set.intApplySecond == 1)
+    if (set.secondConditionApplies())
         applied.push_back(condition(set, 1));
     const bool relative =
-        countsFromToday(set, 0) || (set.intApplySecond == 1 && countsFromToday(set, 1));
+        countsFromToday(set, 0) || (set.secondConditionApplies() && countsFromToday(set, 1));
     const Json file{{"version", relative ? ConditionsFile::RelativeDaysVersion
                                          : ConditionsFile::FixedDaysVersion},
                     {"conditions", applied}};
@@ -76,4 +78,4 @@ std::string conditionsFileText(const ConditionSet& set)
     }
 }
 
-} // namespace conditions
+} // namespace conditionsfile

@@ -1,8 +1,8 @@
-#include "conditions/DatePeriod.h"
+#include "conditionsfile/DatePeriod.h"
 
 #include <algorithm>
 
-namespace conditions {
+namespace conditionsfile {
 
 std::optional<DatePeriod> DatePeriod::parse(std::string_view name)
 {
@@ -30,4 +30,4 @@ DayRange DatePeriod::resolve(std::chrono::local_days today) const
     return {local_days{start / 1}, local_days{end / last}};
 }
 
-} // namespace conditions
+} // namespace conditionsfile

@@ -2,8 +2,8 @@
 #include "TestMain.h"
 
 #include "conditions/ConditionPanel.h"
-#include "conditions/ConditionsFile.h"
-#include "conditions/ConditionsFileText.h"
+#include "conditionsfile/ConditionsFile.h"
+#include "conditionsfile/ConditionsFileText.h"
 #include "host/LocalDateTime.h"
 
 #include <QJsonArray>
@@ -26,7 +26,7 @@ const std::chrono::local_days ReadOn{std::chrono::year{2031} / 7 / 14};
 
 ConditionSet readBack(const std::string& text)
 {
-    const conditions::ConditionsFile file = conditions::readConditionsFile(text, ReadOn);
+    const conditionsfile::ConditionsFile file = conditionsfile::readConditionsFile(text, ReadOn);
     if (!file.problems.empty())
         qWarning("%s", file.problems.front().c_str());
     return file.conditions.value_or(ConditionSet{});
@@ -78,7 +78,7 @@ private slots:
     {
         QFETCH(ConditionSet, stored);
         QFETCH(ConditionSet, expected);
-        QVERIFY(readBack(conditions::conditionsFileText(stored)) == expected);
+        QVERIFY(readBack(conditionsfile::conditionsFileText(stored)) == expected);
     }
 
     void daysFromTodaySurviveTheRoundTrip_data()
@@ -117,14 +117,15 @@ private slots:
         using namespace std::chrono;
         const local_days openedOn{year{2024} / 11 / 15};
         const auto read = [](const std::string& text, local_days on) {
-            const conditions::ConditionsFile file = conditions::readConditionsFile(text, on);
+            const conditionsfile::ConditionsFile file =
+                conditionsfile::readConditionsFile(text, on);
             if (!file.problems.empty())
                 qWarning("%s", file.problems.front().c_str());
             return file.conditions.value_or(ConditionSet{});
         };
         const ConditionSet opened = read(original.toStdString(), openedOn);
         QVERIFY(!opened.strCondField[0].empty());
-        const std::string written = conditions::conditionsFileText(opened);
+        const std::string written = conditionsfile::conditionsFileText(opened);
         QCOMPARE(jsonOf(written)["version"].toInt(), writtenVersion);
         // On the day it was opened, the file gives back the record itself.
         QVERIFY(read(written, openedOn) == opened);
@@ -143,7 +144,7 @@ private slots:
         using namespace std::chrono;
         const local_days openedOn{year{2024} / 11 / 15};
         ConditionSet set =
-            conditions::readConditionsFile(R"({"version": 2, "conditions": [
+            conditionsfile::readConditionsFile(R"({"version": 2, "conditions": [
                 {"field": "Forecasted Close Dates", "from": "today-7", "to": "today+30"},
                 {"field": "Forecasted Close Dates", "period": "next quarter"}]})",
                                            openedOn)
@@ -161,7 +162,7 @@ private slots:
         conditions::storeCondition(set, 0, first, 1);
         QCOMPARE(set.relativeDates[0].from, std::string());
         QCOMPARE(set.relativeDates[0].to, std::string("today+30"));
-        const QJsonObject partly = jsonOf(conditions::conditionsFileText(set));
+        const QJsonObject partly = jsonOf(conditionsfile::conditionsFileText(set));
         QCOMPARE(partly["version"].toInt(), 2);
         QCOMPARE(partly["conditions"][0]["from"].toString(), QStringLiteral("2024-11-01"));
         QCOMPARE(partly["conditions"][0]["to"].toString(), QStringLiteral("today+30"));
@@ -172,19 +173,20 @@ private slots:
         conditions::storeCondition(set, 0, first, 1);
         QVERIFY(set.relativeDates[0].empty());
         QVERIFY(set.relativeDates[1].empty());
-        const QJsonObject fixed = jsonOf(conditions::conditionsFileText(set));
+        const QJsonObject fixed = jsonOf(conditionsfile::conditionsFileText(set));
         QCOMPARE(fixed["version"].toInt(), 1);
         QCOMPARE(fixed["conditions"][1]["from"].toString(), QStringLiteral("2025-01-02"));
         QCOMPARE(fixed["conditions"][1]["to"].toString(), QStringLiteral("2025-03-31"));
 
         // A condition that does not apply makes no version 2.
-        ConditionSet unapplied = conditions::readConditionsFile(R"({"version": 2, "conditions": [
+        ConditionSet unapplied =
+            conditionsfile::readConditionsFile(R"({"version": 2, "conditions": [
                 {"field": "Products", "items": ["Widget"]},
                 {"field": "Forecasted Close Dates", "period": "next quarter"}]})",
-                                                             openedOn)
-                                     .conditions.value();
+                                               openedOn)
+                .conditions.value();
         unapplied.intApplySecond = 0;
-        QCOMPARE(jsonOf(conditions::conditionsFileText(unapplied))["version"].toInt(), 1);
+        QCOMPARE(jsonOf(conditionsfile::conditionsFileText(unapplied))["version"].toInt(), 1);
     }
 
     // The file a person opens in an editor: version 1, each applied condition with its fields.
@@ -192,7 +194,7 @@ private slots:
     {
         const ConditionSet set = withSecondList(numericCondition("Units", "", "10"), "Products",
                                                 {"Widget"});
-        QCOMPARE(conditions::conditionsFileText(set), std::string(R"({
+        QCOMPARE(conditionsfile::conditionsFileText(set), std::string(R"({
   "version": 1,
   "conditions": [
     {
@@ -226,7 +228,7 @@ private slots:
     void refusesWhatNoFileHolds()
     {
         QFETCH(ConditionSet, stored);
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, conditions::conditionsFileText(stored));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, conditionsfile::conditionsFileText(stored));
     }
 };
 

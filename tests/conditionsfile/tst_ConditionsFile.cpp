@@ -1,6 +1,6 @@
 #include "TestMain.h"
 
-#include "conditions/ConditionsFile.h"
+#include "conditionsfile/ConditionsFile.h"
 #include "host/LocalDateTime.h"
 
 #include <QByteArray>
@@ -15,9 +15,10 @@ namespace {
 // The day the files are read on, where the test does not say otherwise: a leap day.
 const std::chrono::local_days LeapDay{std::chrono::year{2024} / 2 / 29};
 
-conditions::ConditionsFile read(const QByteArray& text, std::chrono::local_days today = LeapDay)
+conditionsfile::ConditionsFile read(const QByteArray& text, std::chrono::local_days today = LeapDay)
 {
-    return conditions::readConditionsFile(std::string_view(text.constData(), text.size()), today);
+    return conditionsfile::readConditionsFile(std::string_view(text.constData(), text.size()),
+                                              today);
 }
 
 std::chrono::local_days day(const QString& text)
@@ -121,7 +122,7 @@ private slots:
     {
         QFETCH(QByteArray, text);
         QFETCH(ConditionSet, expected);
-        const conditions::ConditionsFile file = read(text);
+        const conditionsfile::ConditionsFile file = read(text);
         QCOMPARE(file.problems, std::vector<std::string>{});
         QVERIFY(file.conditions);
         QVERIFY(sameConditions(*file.conditions, expected));
@@ -169,7 +170,7 @@ private slots:
         QFETCH(QString, today);
         QFETCH(QString, from);
         QFETCH(QString, to);
-        const conditions::ConditionsFile file = read(text, day(today));
+        const conditionsfile::ConditionsFile file = read(text, day(today));
         QCOMPARE(file.problems, std::vector<std::string>{});
         QVERIFY(file.conditions);
         QCOMPARE(file.conditions->strCondField[0], std::string("Forecasted Close Dates"));
@@ -180,7 +181,7 @@ private slots:
     // Each condition is read on its own: the second may count from today while the first does not.
     void twoConditionsCountingFromToday()
     {
-        const conditions::ConditionsFile file = read(R"({"version": 2, "conditions": [
+        const conditionsfile::ConditionsFile file = read(R"({"version": 2, "conditions": [
             {"field": "Forecasted Close Dates", "from": "2024-01-01", "to": "2024-12-31"},
             {"field": "Forecasted Close Dates", "period": "next month"}]})");
         QCOMPARE(file.problems, std::vector<std::string>{});
@@ -250,7 +251,7 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(QString, today);
         QFETCH(QStringList, problems);
-        const conditions::ConditionsFile file = read(text, day(today));
+        const conditionsfile::ConditionsFile file = read(text, day(today));
         QCOMPARE(file.problems, toStd(problems));
         QVERIFY(!file.conditions);
     }
@@ -268,7 +269,7 @@ private slots:
     // Every problem is told, each with its place, and no conditions come with them.
     void tellsEveryProblem()
     {
-        const conditions::ConditionsFile file = read(R"(
+        const conditionsfile::ConditionsFile file = read(R"(
             {"version": 1, "conditions": [{"field": "Types", "items": []},
                                           {"field": "Units", "min": "1.5", "max": "x"}]})");
         QVERIFY(!file.conditions);
@@ -289,7 +290,7 @@ private slots:
         for (int i = 0; i < Items; ++i)
             text += "\"Item " + std::to_string(i) + "\", ";
         text += R"("Item 0"]}]})";
-        const auto file = conditions::readConditionsFile(text, LeapDay);
+        const auto file = conditionsfile::readConditionsFile(text, LeapDay);
         QCOMPARE(file.problems,
                  (std::vector<std::string>{"conditions[0].items[200000]: the item \"Item 0\" is "
                                            "given twice"}));

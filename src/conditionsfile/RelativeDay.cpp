@@ -1,6 +1,6 @@
-#include "conditions/RelativeDay.h"
+#include "conditionsfile/RelativeDay.h"
 
-namespace conditions {
+namespace conditionsfile {
 
 namespace {
 
@@ -36,4 +36,4 @@ std::optional<RelativeDay> RelativeDay::parse(std::string_view text)
     return RelativeDay(sign * days);
 }
 
-} // namespace conditions
+} // namespace conditionsfile

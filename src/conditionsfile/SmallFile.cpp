@@ -1,4 +1,4 @@
-#include "conditions/SmallFile.h"
+#include "conditionsfile/SmallFile.h"
 
 #include "conditions/RunMonitor.h"
 
@@ -13,7 +13,7 @@
 #include <unistd.h>
 #endif
 
-namespace conditions {
+namespace conditionsfile {
 
 namespace {
 
@@ -98,7 +98,7 @@ SmallFile readSmallFile(const std::filesystem::path& path, std::size_t limit,
                                    file.text.size() - length);
         if (got < 0 && errno == EINTR) {
             if (stopRequested && stopRequested())
-                throw RunStopped();
+                throw conditions::RunStopped();
             continue;
         }
         if (got < 0) {
@@ -142,4 +142,4 @@ SmallFile readSmallStream(const ReadSome& readSome, std::size_t limit)
     return file;
 }
 
-} // namespace conditions
+} // namespace conditionsfile

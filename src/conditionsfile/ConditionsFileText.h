@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace conditions {
+namespace conditionsfile {
 
 // The text of a conditions file (see ConditionsFile.h) that holds the applied conditions of
 // `set`: the first, and the second when it applies, each with exactly the fields of its kind.
@@ -16,6 +16,6 @@ namespace conditions {
 //
 // The applied conditions must name fields (as Done stores them); texts must be UTF-8, as JSON's
 // are. Otherwise it throws std::invalid_argument.
-std::string conditionsFileText(const ConditionSet& set);
+std::string conditionsFileText(const conditions::ConditionSet& set);
 
-} // namespace conditions
+} // namespace conditionsfile
