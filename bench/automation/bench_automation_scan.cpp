@@ -13,7 +13,6 @@
 #include "ServerSession.h"
 #include "host/Fields.h"
 #include "host/HostConnector.h"
-#include "host/automation/AutomationHostConnector.h"
 #include "host/automation/Utf16Text.h"
 #include "host/memory/MemoryHost.h"
 #include "host/memory/MemoryHostConnector.h"
@@ -112,15 +111,11 @@ int main(int argc, char** argv)
     registration.SetUp();
     {
         DispatchRef control = createControl();
-        control.mustCall(L"ServeDemo", {int32Argument(long(demo.contacts)),
-                                        int32Argument(long(demo.sales)),
-                                        int32Argument(long(demo.seed))});
-        automation::AutomationHostConnector connector(
-            *automation::toUtf8(serverSession::ApplicationProgId),
-            *automation::toUtf8(serverSession::DatabaseProgId));
-        auto database = connector.createDatabase(); // the server is started outside the figures
+        serverSession::serveDemo(control, demo);
+        const auto connector = serverSession::programConnector();
+        auto database = connector->createDatabase(); // the server is started outside the figures
         control.mustCall(L"ClearCallRecord");
-        print("automation", scan(connector));
+        print("automation", scan(*connector));
         const std::string record = *automation::toUtf8(control.text(L"CallRecord"));
         std::printf("name lookups during the scan:%s\n", nameLookups(record).c_str());
     }

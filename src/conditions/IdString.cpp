@@ -1,5 +1,6 @@
 #include "conditions/IdString.h"
 
+#include "conditions/Prefetch.h"
 #include "host/Fault.h"
 #include "host/QuotedText.h"
 
@@ -92,16 +93,6 @@ std::optional<std::string> flawOf(std::string_view id)
     if (id.size() != IdString::IdLength)
         return "has " + std::to_string(characterCount(id)) + " characters, not 12";
     return std::nullopt;
-}
-
-// Asks the processor to fetch `place` into its caches, without waiting for it.
-void prefetch(const void* place)
-{
-#if defined(__GNUC__)
-    __builtin_prefetch(place);
-#else
-    (void)place;
-#endif
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 #include "conditions/SalesPass.h"
 
+#include "conditions/Prefetch.h"
 #include "host/Fields.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace conditions {
@@ -76,11 +79,173 @@ private:
     std::vector<IdString> m_contactsOfItem;
 };
 
+// For an every-item condition tested alone: each contact met with one of the items, in the order
+// in which the pass first meets it so, with the items it has been met with as bits. One table
+// where sets of contacts per item beside the contacts found would each take the record's contact,
+// and each be asked about every contact found at the end.
+//
+// At a million records the table is far larger than the processor's caches, and a look at a
+// random slot waits for memory. So the contacts are noted a batch at a time: the slots of the
+// whole batch are fetched together, before any is needed, so that the waits overlap. The order of
+// the notes is kept.
+class ContactItems {
+public:
+    static constexpr std::size_t MostItems = 64;
+
+    explicit ContactItems(std::size_t items)
+        : m_everyItem(items == MostItems ? ~std::uint64_t(0) : (std::uint64_t(1) << items) - 1)
+    {
+        m_batch.reserve(BatchSize);
+    }
+
+    void note(std::string_view contact, std::size_t item)
+    {
+        if (!isPlainId(contact)) {
+            // IdString's judgement of what is a record ID, its fault included; an empty contact
+            // counts for nothing.
+            IdString().add(contact);
+            if (contact.empty())
+                return;
+        }
+        Noted noted;
+        std::copy(contact.begin(), contact.end(), noted.id.begin());
+        noted.item = std::uint64_t(1) << item;
+        m_batch.push_back(noted);
+        if (m_batch.size() == BatchSize)
+            noteBatch();
+    }
+
+    IdString withEveryItem()
+    {
+        noteBatch();
+        IdString contacts;
+        for (std::size_t entry = 0; entry < m_items.size(); ++entry) {
+            if (m_items[entry] == m_everyItem)
+                contacts.add(std::string_view(m_ids).substr(entry * IdString::IdLength,
+                                                            IdString::IdLength));
+        }
+        return contacts;
+    }
+
+private:
+    using Id = std::array<char, IdString::IdLength>;
+    static constexpr std::size_t BatchSize = 32;
+
+    // A contact with its entry's place plus 1; 0 an empty slot.
+    struct Slot {
+        Id id{};
+        std::uint32_t entry = 0;
+    };
+    struct Noted {
+        Id id{};
+        std::uint64_t item = 0;
+        std::size_t slot = 0;
+    };
+
+    static bool isPlainId(std::string_view id)
+    {
+        return id.size() == IdString::IdLength
+               && std::all_of(id.begin(), id.end(), [](char byte) {
+                      const auto value = static_cast<unsigned char>(byte);
+                      return value >= 0x20 && value < 0x7F;
+                  });
+    }
+
+    static std::uint64_t hashOf(const Id& id)
+    {
+        std::uint64_t hash = 0xCBF29CE484222325u;
+        for (const char byte : id)
+            hash = (hash ^ static_cast<unsigned char>(byte)) * 0x100000001B3u;
+        // A product carries a byte's bits only upwards, and the slot is taken from the low bits:
+        // the high ones are folded in, or IDs that differ in their last digits crowd together.
+        hash ^= hash >> 29;
+        hash *= 0xBF58476D1CE4E5B9u;
+        return hash ^ (hash >> 32);
+    }
+
+    // The slot that holds `id`, or the empty one where it belongs, from `slot` on.
+    std::size_t probe(const Id& id, std::size_t slot) const
+    {
+        const std::size_t mask = m_slots.size() - 1;
+        for (;; slot = (slot + 1) & mask) {
+            if (m_slots[slot].entry == 0 || m_slots[slot].id == id)
+                return slot;
+        }
+    }
+
+    void noteBatch()
+    {
+        // At most half the slots in use, so that a probe ends soon.
+        if (2 * (m_items.size() + m_batch.size()) > m_slots.size())
+            grow();
+        const std::size_t mask = m_slots.size() - 1;
+        for (Noted& noted : m_batch) {
+            noted.slot = hashOf(noted.id) & mask;
+            prefetch(&m_slots[noted.slot]);
+        }
+        for (const Noted& noted : m_batch) {
+            Slot& slot = m_slots[probe(noted.id, noted.slot)];
+            if (slot.entry == 0) {
+                slot.id = noted.id;
+                m_ids.append(noted.id.data(), noted.id.size());
+                m_items.push_back(0);
+                slot.entry = std::uint32_t(m_items.size());
+            }
+            m_items[slot.entry - 1] |= noted.item;
+        }
+        m_batch.clear();
+    }
+
+    void grow()
+    {
+        std::size_t size = std::max<std::size_t>(64, m_slots.size());
+        while (2 * (m_items.size() + m_batch.size()) > size)
+            size *= 2;
+        m_slots.assign(size, Slot{});
+        for (std::size_t entry = 0; entry < m_items.size(); ++entry) {
+            Slot slot;
+            std::copy_n(m_ids.begin() + std::ptrdiff_t(entry * IdString::IdLength),
+                        IdString::IdLength, slot.id.begin());
+            slot.entry = std::uint32_t(entry + 1);
+            m_slots[probe(slot.id, hashOf(slot.id) & (size - 1))] = slot;
+        }
+    }
+
+    std::uint64_t m_everyItem;
+    std::vector<Noted> m_batch;
+    // Each contact noted, in the order of its first note, and the items noted for it.
+    std::string m_ids;
+    std::vector<std::uint64_t> m_items;
+    // A power of two of them.
+    std::vector<Slot> m_slots;
+};
+
+// The contacts of the records that meet `condition`, an every-item condition alone: those with a
+// record for each item, in the order in which their first record with one of the items comes.
+IdString contactsWithEveryItem(const RecordCondition& condition, TableReader& sales)
+{
+    ContactItems contacts(condition.tests.size());
+    sales.scan([&](host::Table& table) {
+        RecordFields record(table);
+        const host::Value& value = record[condition.field];
+        for (std::size_t item = 0; item < condition.tests.size(); ++item) {
+            if (condition.tests[item]->passes(value))
+                contacts.note(record.contact(), item);
+        }
+    });
+    return contacts.withEveryItem();
+}
+
 } // namespace
 
 IdString collectMeeting(std::span<const RecordCondition> conditions, std::int16_t collectedField,
                         TableReader& sales)
 {
+    if (conditions.size() == 1 && conditions.front().everyItem
+        && collectedField == host::field::SaleContactId && !conditions.front().tests.empty()
+        && conditions.front().tests.size() <= ContactItems::MostItems)
+        return contactsWithEveryItem(conditions.front(), sales);
+
     std::vector<std::pair<std::size_t, ItemContacts>> itemContacts;
     for (std::size_t i = 0; i < conditions.size(); ++i) {
         if (conditions[i].everyItem)

@@ -2,6 +2,9 @@
 
 #include "ServerClasses.h"
 
+#include "host/automation/AutomationHostConnector.h"
+#include "host/automation/Utf16Text.h"
+
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -205,3 +208,29 @@ DispatchRef createControl()
                      reinterpret_cast<void**>(&object));
     return DispatchRef(object);
 }
+
+namespace serverSession {
+
+std::string utf8(const std::wstring& text)
+{
+    return automation::toUtf8(text).value_or("<not UTF-16>");
+}
+
+VARIANT utf8Argument(const std::string& text)
+{
+    return textArgument(automation::toUtf16(text));
+}
+
+void serveDemo(const DispatchRef& control, const sampledata::SampleParameters& demo)
+{
+    control.mustCall(L"ServeDemo", {int32Argument(long(demo.contacts)),
+                                    int32Argument(long(demo.sales)), int32Argument(long(demo.seed))});
+}
+
+std::shared_ptr<host::HostConnector> programConnector()
+{
+    return std::make_shared<automation::AutomationHostConnector>(utf8(ApplicationProgId),
+                                                                 utf8(DatabaseProgId));
+}
+
+} // namespace serverSession

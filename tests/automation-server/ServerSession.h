@@ -3,8 +3,12 @@
 #include <windows.h>
 #include <oleauto.h>
 
+#include "SampleData.h"
+#include "host/HostConnector.h"
+
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -93,3 +97,14 @@ private:
 // Creates an object of the server's by programmatic identifier or by class ID, out of process.
 DispatchRef createByProgId(const wchar_t* progId);
 DispatchRef createControl();
+
+namespace serverSession {
+// Text from the server, in UTF-8; "<not UTF-16>" for a text that is none.
+std::string utf8(const std::wstring& text);
+// A text argument from UTF-8.
+VARIANT utf8Argument(const std::string& text);
+// The control object's host serves the sample database `demo`, its database open.
+void serveDemo(const DispatchRef& control, const sampledata::SampleParameters& demo);
+// The program's way to the server: the automation backend, under the test names.
+std::shared_ptr<host::HostConnector> programConnector();
+} // namespace serverSession

@@ -8,7 +8,6 @@
 #include "conditions/CombineWithCurrentLookup.h"
 #include "conditions/ContactsMeetingConditions.h"
 #include "host/RecordingHost.h"
-#include "host/automation/AutomationHostConnector.h"
 #include "host/automation/Utf16Text.h"
 #include "host/memory/MemoryHost.h"
 #include "host/memory/MemoryHostConnector.h"
@@ -136,12 +135,9 @@ TEST_P(LookupThroughAutomation, FindsAndCallsAsInProcess)
 
     DispatchRef control = createControl();
     ASSERT_TRUE(control);
-    control.mustCall(L"ServeDemo", {int32Argument(long(Demo.contacts)),
-                                    int32Argument(long(Demo.sales)), int32Argument(long(Demo.seed))});
-    automation::AutomationHostConnector connector(
-        *automation::toUtf8(serverSession::ApplicationProgId),
-        *automation::toUtf8(serverSession::DatabaseProgId));
-    const IdString throughAutomation = runLookup(connector, c.conditions, c.mode, savedLookup);
+    serverSession::serveDemo(control, Demo);
+    const IdString throughAutomation =
+        runLookup(*serverSession::programConnector(), c.conditions, c.mode, savedLookup);
     const auto record = lines(*automation::toUtf8(control.text(L"CallRecord")));
 
     EXPECT_EQ(throughAutomation.ids(), inProcess.ids());

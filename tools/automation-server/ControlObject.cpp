@@ -127,6 +127,10 @@ std::vector<Member> contentMembers(ServedHost& served,
          }},
         {L"ServeContent", 0,
          [&served, content](InvokeArguments&, Variant&) { served.serve(*content); }},
+        {L"OpenOtherDatabase", 1,
+         [&served, content](InvokeArguments& arguments, Variant&) {
+             served.host().openDatabase(arguments.text(0), *content);
+         }},
         {L"ServeDemo", 3,
          [&served](InvokeArguments& arguments, Variant&) {
              sampledata::SampleParameters parameters;
@@ -191,6 +195,10 @@ std::vector<Member> stateMembers(ServedHost& served)
          }},
         {L"OpenDatabase", 0, [&served](InvokeArguments&, Variant&) { served.host().open(); }},
         {L"CloseDatabase", 0, [&served](InvokeArguments&, Variant&) { served.host().close(); }},
+        {L"DeleteContact", 1,
+         [&served](InvokeArguments& arguments, Variant&) {
+             served.host().deleteContact(arguments.text(0));
+         }},
         {L"QuitHost", 0, [&served](InvokeArguments&, Variant&) { served.host().quit(); }},
     };
 }

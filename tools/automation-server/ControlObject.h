@@ -17,6 +17,8 @@ namespace automationserver {
 //   AddListItem(list, text)              append to list 1 products, 2 types, 3 competitors
 //   AddListItems(list, lines)            append each line of `lines` (ended by "\n") to a list
 //   ServeContent()                       the host runs on the new content (ServedHost::serve)
+//   OpenOtherDatabase(name)              the host's user opens the new content as another
+//                                        database named `name` (MemoryHost::openDatabase)
 //   ServeDemo(contacts, sales, seed)     the host runs on the seeded sample database
 //   CallRecord()                         the record, one line each, each ended by "\n"
 //   ClearCallRecord()
@@ -26,6 +28,7 @@ namespace automationserver {
 //   ViewCount(), ViewType(i), ViewActiveTab(i) (null until set), ViewContacts(i) (ID string)
 //   CommandCount(), CommandAt(i)
 //   OpenDatabase(), CloseDatabase(), QuitHost()   what the host's user does
+//   DeleteContact(id)                    the host's user deletes a contact of the open database
 //   FailNextCall(member, description)    ServedHost::failNextCall
 //   ProcessId()                          the server process, so a test can see it end
 //   EndProcess()                         the process ends at once, inside the call, as a crash

@@ -2,6 +2,9 @@
 
 #include "host/Fault.h"
 
+#include <utility>
+#include <vector>
+
 namespace memoryhost {
 
 namespace {
@@ -34,6 +37,27 @@ void MemoryHost::close()
     m_running = true;
     m_databaseOpen = false;
     m_lookup = host::Lookup::allContacts();
+}
+
+void MemoryHost::openDatabase(std::string name, host::DatabaseContent content)
+{
+    m_database = std::make_shared<const HostDatabase>(std::move(name), std::move(content));
+    open();
+}
+
+void MemoryHost::deleteContact(const std::string& contactId)
+{
+    // A copy: the host's database is replaced below.
+    const std::shared_ptr<const HostDatabase> database = requireOpenDatabase();
+    database->contactPositions({contactId});
+    host::DatabaseContent content = database->content();
+    std::erase_if(content.contacts, [&contactId](const host::ContactRecord& contact) {
+        return contact.id == contactId;
+    });
+    std::erase_if(content.sales,
+                  [&contactId](const host::SaleRecord& sale) { return sale.contact == contactId; });
+    m_database = std::make_shared<const HostDatabase>(database->name(), std::move(content));
+    std::erase(m_lookup.contactIds, contactId);
 }
 
 void MemoryHost::quit()

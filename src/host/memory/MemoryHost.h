@@ -18,7 +18,8 @@ namespace memoryhost {
 // current lookup, views and commands, and what its user does to it. The automation objects of
 // MemoryHostConnector share it. One object is one host; it is used from one thread.
 //
-// The host knows one database, by the name it was made with. A database object keeps reading the
+// The host knows one database at a time, by its name: the one it was made with until its user
+// opens another. A database object keeps reading the
 // content it attached to, as an open file would, whatever the host does meanwhile.
 class MemoryHost {
 public:
@@ -30,6 +31,15 @@ public:
     void open();
     // The host keeps running (or starts) with no database open.
     void close();
+    // The user opens another database, `content` as `name`, as open() opens the host's own; from
+    // then on it is the host's database. Database objects attached before keep reading the one
+    // they attached to.
+    void openDatabase(std::string name, host::DatabaseContent content);
+    // The user deletes a contact of the open database, with its sales/opportunity records, and
+    // leaves the database open; a current lookup of listed contacts loses it. Database objects
+    // attached before keep reading what they attached to. An unknown ID is a fault and changes
+    // nothing.
+    void deleteContact(const std::string& contactId);
     // The host stops running; its database, lookup, views and commands are forgotten.
     void quit();
     // Sets the current lookup; unknown or repeated IDs are a fault and change nothing.
