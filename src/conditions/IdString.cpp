@@ -90,9 +90,13 @@ std::optional<std::string> flawOf(std::string_view id)
         return "is not valid UTF-8 text";
     if (std::any_of(id.begin(), id.end(), [](char byte) { return isControl(byte); }))
         return "holds a control character";
-    if (id.size() != IdString::IdLength)
-        return "has " + std::to_string(characterCount(id)) + " characters, not 12";
-    return std::nullopt;
+    if (id.size() == IdString::IdLength)
+        return std::nullopt;
+    // An ID is 12 bytes: one of 12 characters that are not all ASCII is still the wrong length.
+    const std::size_t characters = characterCount(id);
+    if (characters == IdString::IdLength)
+        return "has 12 characters in " + std::to_string(id.size()) + " bytes, not 12 bytes";
+    return "has " + std::to_string(characters) + " characters, not 12";
 }
 
 } // namespace

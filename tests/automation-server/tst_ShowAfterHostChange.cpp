@@ -2,7 +2,6 @@
 #include "SampleContent.h"
 #include "ServerSession.h"
 
-#include "app/HostObjects.h"
 #include "app/LookupRun.h"
 #include "conditions/IdString.h"
 #include "conditions/LookupMode.h"
@@ -72,8 +71,7 @@ TEST_P(ShowAfterHostChange, EndsWithTheUserTold)
     control.mustCall(L"ServeContent");
     app::setHostConnector(serverSession::programConnector());
 
-    app::HostObjects objects;
-    app::LookupRun run(objects);
+    app::LookupRun run;
     ASSERT_TRUE(run.attach());
     run.load([] { return std::string(); });
     const conditions::IdString found =

@@ -273,6 +273,11 @@ private slots:
         QTest::newRow("13 characters in 14 bytes")
             << QByteArray("PPPPPP00000\xC3\xA9" "1")
             << QString::fromUtf8("Not a record ID: \"PPPPPP00000\xC3\xA9" "1\" has 13 characters, not 12");
+        // The right number of characters, but not of bytes.
+        QTest::newRow("12 characters in 13 bytes")
+            << QByteArray("PPPPPP0000\xC3\xA9" "1")
+            << QString::fromUtf8("Not a record ID: \"PPPPPP0000\xC3\xA9" "1\" has 12 characters in 13 "
+                                 "bytes, not 12 bytes");
         // Either would reach a script's output as something else than one ID.
         QTest::newRow("a line break") << QByteArray("PPPPPP\n00001")
                                       << "Not a record ID: \"PPPPPP\\n00001\" holds a control "
