@@ -12,29 +12,32 @@ namespace cli {
 
 namespace {
 
+// Every line of the help fits an 80-column terminal or console window with a column to spare
+// (a console wraps a line that fills its last column): at most 79 characters.
 const QString Usage = QStringLiteral(
-    "Usage: orvalen lookup --all | --conditions FILE [--mode replace|add|narrow|remove] [--strict] "
-    "[--dry-run] [--json]\n");
+    "Usage: orvalen lookup --all | --conditions FILE\n"
+    "                      [--mode replace|add|narrow|remove] [--strict]\n"
+    "                      [--dry-run] [--json]\n");
 
 const QString Help = QStringLiteral(
     "Without arguments, orvalen opens its dialogs.\n"
     "\n"
-    "orvalen lookup builds the host's lookup from its sales/opportunity records, as the dialog's\n"
-    "OK does, and has the host show it in a new contact view.\n"
-    "  --all               every contact with a sales/opportunity record\n"
-    "  --conditions FILE   the contacts whose records meet the one or two conditions in FILE\n"
-    "                      (- for standard input)\n"
-    "  --mode MODE         replace (the default), add to, narrow or remove from the host's\n"
-    "                      current lookup\n"
-    "  --strict            refuse items that the host's Products, Types or Competitors list\n"
-    "                      does not hold, and ranges that hold nothing, instead of warning\n"
-    "                      about them\n"
-    "  --dry-run           find the contacts, but leave the host as it is\n"
-    "  --json              one JSON object instead of one contact ID a line, with the days\n"
-    "                      that each date condition was resolved to\n"
+    "orvalen lookup builds the host's lookup from its sales/opportunity records,\n"
+    "as the dialog's OK does, and has the host show it in a new contact view.\n"
+    "  --all              every contact with a sales/opportunity record\n"
+    "  --conditions FILE  the contacts whose records meet the one or two conditions\n"
+    "                     in FILE (- for standard input)\n"
+    "  --mode MODE        replace (the default), add to, narrow or remove from the\n"
+    "                     host's current lookup\n"
+    "  --strict           refuse items that the host's Products, Types or\n"
+    "                     Competitors list does not hold, and ranges that hold\n"
+    "                     nothing, instead of warning about them\n"
+    "  --dry-run          find the contacts, but leave the host as it is\n"
+    "  --json             one JSON object instead of one contact ID a line, with\n"
+    "                     the days that each date condition was resolved to\n"
     "\n"
-    "Exit status: 0 contacts found, 3 none found, 2 bad usage, a bad file or a refused start,\n"
-    "1 a fault, ");
+    "Exit status: 0 contacts found, 3 none found, 2 bad usage, a bad file or a\n"
+    "refused start, 1 a fault,\n");
 
 int showHelp()
 {

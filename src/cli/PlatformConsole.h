@@ -15,7 +15,8 @@ namespace cli::platform {
 std::unique_ptr<TerminalLine> progressLineFor(std::FILE* stream);
 
 // The help's words for the status of a run that was stopped before the host showed anything
-// (how the platform ends a program that is asked to stop), after "1 a fault, ", line end included.
+// (how the platform ends a program that is asked to stop), on lines of its own after "1 a fault,",
+// each within the help's 79 columns, line end included.
 std::string_view stoppedRunStatus();
 
 } // namespace cli::platform

@@ -365,10 +365,34 @@ TEST(ConsoleProgram, HelpTellsHowAStoppedRunEnds)
     const ScratchFolder folder;
     const ProgramRun help = run(programUnderTest(ORVALEN_CONSOLE_PROGRAM), L"--help", folder);
     EXPECT_EQ(help.status, 0u) << help.errors;
-    EXPECT_NE(help.output.find("1 a fault, -1073741510 (STATUS_CONTROL_C_EXIT) stopped by Ctrl+C,"),
+    EXPECT_NE(help.output.find("1 a fault,"), std::string::npos) << help.output;
+    EXPECT_NE(help.output.find("\n-1073741510 (STATUS_CONTROL_C_EXIT) stopped by Ctrl+C,"),
               std::string::npos)
         << help.output;
     EXPECT_EQ(help.output.find("signal"), std::string::npos) << help.output;
+}
+
+// Every help and usage text fits a console window of 80 columns, which wraps a line that reaches
+// its last column in the middle of a word.
+TEST(ConsoleProgram, HelpFitsAnEightyColumnConsole)
+{
+    const ScratchFolder folder;
+    for (const wchar_t* arguments : {L"--help", L"lookup --help", L"lookup", L"find"}) {
+        const ProgramRun shown = run(programUnderTest(ORVALEN_CONSOLE_PROGRAM), arguments, folder);
+        const std::string text = shown.output + shown.errors;
+        EXPECT_NE(text.find("Usage: orvalen lookup"), std::string::npos) << text;
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t end = text.find('\n', start);
+            if (end == std::string::npos)
+                end = text.size();
+            std::string line = text.substr(start, end - start);
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            EXPECT_LE(line.size(), 79u) << line;
+            start = end + 1;
+        }
+    }
 }
 
 // A person's lookup through the dialogs, played by the user-script plugin: contacts with sales
