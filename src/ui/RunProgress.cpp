@@ -1,6 +1,7 @@
 #include "ui/RunProgress.h"
 
 #include "app/ProgramName.h"
+#include "ui/BusyBar.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -59,6 +60,7 @@ void RunProgress::show()
     m_dialog->setWindowModality(Qt::WindowModal);
     // The number of records is not known before the end of a pass: the bar only shows that the
     // run is alive.
+    m_dialog->setBar(new BusyBar);
     m_dialog->setRange(0, 0);
     m_dialog->setMinimumDuration(0);
     m_dialog->setAutoReset(false);

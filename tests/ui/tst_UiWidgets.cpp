@@ -1,3 +1,4 @@
+#include "ui/BusyBar.h"
 #include "ui/DatePicker.h"
 #include "ui/DigitsLineEdit.h"
 #include "ui/FormControls.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 // The widgets the dialogs share, on their own.
@@ -175,6 +177,52 @@ private slots:
                                     std::abs(selected.blue() - base.blue())});
         QVERIFY2(apart >= 40, qPrintable(QString("selection %1 on base %2")
                                              .arg(selected.name(), base.name())));
+    }
+
+    void busyBarMoves_data()
+    {
+        QTest::addColumn<QString>("style");
+        for (const QString& style : QStyleFactory::keys())
+            QTest::newRow(qPrintable(style)) << style;
+    }
+
+    // A bar for work of unknown length shows, in every style, a block in the highlight's colour
+    // that is somewhere else a moment later: the person sees that the run is alive.
+    void busyBarMoves()
+    {
+        QFETCH(QString, style);
+        const std::unique_ptr<QStyle> drawing(QStyleFactory::create(style));
+        ui::BusyBar bar;
+        bar.setStyle(drawing.get());
+        bar.setPalette(drawing->standardPalette());
+        bar.setRange(0, 0);
+        bar.resize(240, 24);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+
+        const QColor highlight = bar.palette().color(QPalette::Active, QPalette::Highlight);
+        QList<int> blockStarts;
+        for (int moment = 0; moment < 6; ++moment) {
+            const QImage image = bar.grab().toImage();
+            const int middle = image.height() / 2;
+            int start = -1;
+            int width = 0;
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixelColor(x, middle) != highlight)
+                    continue;
+                if (start < 0)
+                    start = x;
+                ++width;
+            }
+            QVERIFY2(width >= 8, qPrintable(QStringLiteral("%1 pixels of the highlight at %2 ms")
+                                                .arg(width)
+                                                .arg(moment * 150)));
+            blockStarts << start;
+            QTest::qWait(150);
+        }
+        QVERIFY2(std::adjacent_find(blockStarts.begin(), blockStarts.end(), std::not_equal_to<>())
+                     != blockStarts.end(),
+                 qPrintable(QStringLiteral("the block stayed at %1").arg(blockStarts.first())));
     }
 
     // A long entry is cut short to the list's width, its whole text in its tool tip; no
