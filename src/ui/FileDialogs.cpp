@@ -1,6 +1,7 @@
 #include "ui/FileDialogs.h"
 
 #include <QFileDialog>
+#include <QPointer>
 
 #include <utility>
 
@@ -22,10 +23,39 @@ QString showModalDialog(QWidget* parent, const FileDialogRequest& request)
     return dialog.selectedFiles().constFirst();
 }
 
+// Gives the window that opened a file dialog back the activation and its keyboard focus when the
+// dialog is gone. A platform's dialog does not always do so: Windows' own can leave no window
+// active, and the keyboard then does nothing until the user clicks the window.
+class FocusReturn {
+public:
+    explicit FocusReturn(QWidget* parent)
+        : m_window(parent != nullptr ? parent->window() : nullptr),
+          m_focus(m_window != nullptr ? m_window->focusWidget() : nullptr)
+    {
+    }
+
+    ~FocusReturn()
+    {
+        if (m_window.isNull() || !m_window->isVisible())
+            return;
+        m_window->activateWindow();
+        if (!m_focus.isNull())
+            m_focus->setFocus(Qt::OtherFocusReason);
+    }
+
+    FocusReturn(const FocusReturn&) = delete;
+    FocusReturn& operator=(const FocusReturn&) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_focus;
+};
+
 } // namespace
 
 QString FileDialogs::choose(QWidget* parent, const FileDialogRequest& request)
 {
+    const FocusReturn focusReturn(parent);
     if (g_responder)
         return g_responder(request);
     return showModalDialog(parent, request);

@@ -29,7 +29,7 @@ public:
     using Responder = std::function<QString(const FileDialogRequest&)>;
 
     // The path chosen; empty when the user cancelled. A save dialog has asked before choosing an
-    // existing file.
+    // existing file. `parent`'s window is active again afterwards, with its focus where it was.
     static QString choose(QWidget* parent, const FileDialogRequest& request);
 
     // Replaces the real dialogs (nullptr restores them).

@@ -339,6 +339,44 @@ private slots:
                  QStringList());
     }
 
+    void theKeyboardComesBackAfterAFileDialog_data()
+    {
+        QTest::addColumn<QString>("menuEntry");
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("Open Conditions..., cancelled") << "mnuOpenConditions" << false;
+        QTest::newRow("Open Conditions..., a file chosen") << "mnuOpenConditions" << true;
+        QTest::newRow("Save Conditions As..., cancelled") << "mnuSaveConditions" << false;
+        QTest::newRow("Save Conditions As..., a file chosen") << "mnuSaveConditions" << true;
+    }
+
+    // Whatever window a file dialog leaves active, the main dialog is active again afterwards with
+    // the keyboard focus where it was, so that its access keys work without a click.
+    void theKeyboardComesBackAfterAFileDialog()
+    {
+        QFETCH(QString, menuEntry);
+        QFETCH(bool, chosen);
+        storeWithTheEditor(listCondition("Types", {"New"}));
+        const QString file =
+            chosen ? writeConditions(textOf(listCondition("Types", {"New"})).toUtf8()) : QString();
+        f.activate();
+        QWidget* focused = f.control(QStringLiteral("cmdCancel"));
+        focused->setFocus();
+        QCOMPARE(QApplication::focusWidget(), focused);
+        QWidget elsewhere;
+        ui::FileDialogs::setResponder([&](const ui::FileDialogRequest&) {
+            elsewhere.show();
+            elsewhere.activateWindow();
+            [&] { QVERIFY(QTest::qWaitForWindowActive(&elsewhere)); }();
+            return file;
+        });
+
+        action(menuEntry.toLatin1().constData())->trigger();
+
+        QTRY_COMPARE(QApplication::activeWindow(), &f.form());
+        QCOMPARE(QApplication::focusWidget(), focused);
+        QVERIFY(f.boxes().isEmpty());
+    }
+
     // The record as a conditions file, over an older one, and read back as it was stored.
     void savingWritesTheRecord()
     {
