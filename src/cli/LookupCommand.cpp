@@ -201,7 +201,7 @@ int LookupCommand::attachAndRun()
             return status::Refused;
         }
         TerminalProgress progress = progressLine();
-        contactIds = collectTheLookup(progress);
+        contactIds = collectTheLookup(progress).contactIds;
         // The copy of the lookup is put away before anything is written: the output may fail, or
         // its reader may never read it to the end.
     }
@@ -229,7 +229,7 @@ void LookupCommand::showTheLookup(const IdString& contactIds)
     m_run.show(contactIds);
 }
 
-IdString LookupCommand::collectTheLookup(conditions::RunMonitor& progress)
+conditions::LookupOutcome LookupCommand::collectTheLookup(conditions::RunMonitor& progress)
 {
     if (m_request.allContacts)
         return m_run.collectAllContacts(m_request.mode, progress);

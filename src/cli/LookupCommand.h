@@ -54,7 +54,7 @@ private:
     int attachAndRun();
     bool acquireInstance();
     bool checkListedItems();
-    conditions::IdString collectTheLookup(conditions::RunMonitor& progress);
+    conditions::LookupOutcome collectTheLookup(conditions::RunMonitor& progress);
     void writeResult(const conditions::IdString& contactIds, bool shown) const;
     std::string resultText(const conditions::IdString& contactIds, bool shown) const;
     void showTheLookup(const conditions::IdString& contactIds);
