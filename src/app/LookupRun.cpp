@@ -63,6 +63,27 @@ conditions::LookupOutcome LookupRun::combineWithCurrentLookup(conditions::IdStri
                                                        m_savedLookupPath, monitor);
 }
 
+conditions::ContactExplanation LookupRun::explainContact(std::string_view contactId,
+                                                        conditions::ConditionSet* conditions,
+                                                        conditions::RunMonitor& monitor)
+{
+    return conditions::explainContact(contactId, conditions, salesTable(), monitor);
+}
+
+bool LookupRun::databaseHasContact(std::string_view contactId, conditions::RunMonitor& monitor)
+{
+    return conditions::contactTableHolds(held(m_objects.objContacts), contactId,
+                                         "Reading the contacts", monitor);
+}
+
+bool LookupRun::currentLookupHas(std::string_view contactId, conditions::RunMonitor& monitor)
+{
+    host::ContactTable& contacts = held(m_objects.objContacts);
+    contacts.LoadLookUpQuery(m_savedLookupPath);
+    return conditions::contactTableHolds(contacts, contactId, "Reading the current lookup",
+                                         monitor);
+}
+
 void LookupRun::show(const conditions::IdString& contactIds)
 {
     // The user may have closed the database while the run read it: then the host is left as it

@@ -3,6 +3,7 @@
 #include "app/HostObjects.h"
 #include "app/HostTables.h"
 #include "conditions/ConditionSet.h"
+#include "conditions/ContactExplanation.h"
 #include "conditions/IdString.h"
 #include "conditions/LookupMode.h"
 #include "conditions/LookupOutcome.h"
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace app {
 
@@ -53,6 +55,18 @@ public:
                                                      conditions::LookupMode mode,
                                                      conditions::RunMonitor& monitor);
 
+    // Why one contact is or is not among those the lookup finds: one pass over the sales table,
+    // as the collect's (see conditions::explainContact); `conditions` null for every contact with
+    // a sales/opportunity record.
+    conditions::ContactExplanation explainContact(std::string_view contactId,
+                                                  conditions::ConditionSet* conditions,
+                                                  conditions::RunMonitor& monitor);
+    // Whether the database has the contact: a walk of its contact table up to the contact. Ask it
+    // before the lookup current at start is loaded into that table.
+    bool databaseHasContact(std::string_view contactId, conditions::RunMonitor& monitor);
+    // Whether the lookup current at start holds the contact: the host loads the saved lookup into
+    // the contact table, which is walked up to the contact.
+    bool currentLookupHas(std::string_view contactId, conditions::RunMonitor& monitor);
 
     // Has the host open a new contact view with exactly `contactIds`, its Sales/Opportunities tab
     // in front. A database closed under the run is fault 440 before the host changes anything.
