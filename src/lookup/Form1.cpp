@@ -46,9 +46,9 @@ constexpr int ClientWidth = 3885;
 // Four options under "For the current lookup :", a row apart: the frame and what lies below it
 // are one row lower than with three.
 constexpr int ModeRow = 360;
-// The line that tells what Find found lies between the mode frame and the buttons, three lines of
-// text high: what lies below it is that much lower.
-constexpr int FindRow = 660;
+// The line that tells what Find found lies between the mode frame and the buttons, four lines of
+// text high (the longest, of Add with seven-digit figures): what lies below it is that much lower.
+constexpr int FindRow = 780;
 constexpr int ClientHeight = 4665 + ModeRow + FindRow;
 // The etched separator's lines run past the client area's right edge.
 constexpr int SeparatorLength = 5685;
@@ -98,7 +98,7 @@ void Form1::createControls()
     createModeFrame();
 
     lblFindResult = controls::plainLabel(QString(), QStringLiteral("lblFindResult"),
-                                         rectFromTwips(240, 3840 + ModeRow, 3375, 600), client);
+                                         rectFromTwips(240, 3840 + ModeRow, 3375, 735), client);
     lblFindResult->setWordWrap(true);
     lblFindResult->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 

@@ -119,9 +119,11 @@ private slots:
         QTest::newRow("conditions, remove") << gadget << LookupMode::Remove << QStringList{} << 0
                                             << "1\n";
         QTest::newRow("none found")
-            << LookupConditions(listCondition("Products", {"Nothing"})) << LookupMode::Replace
+            << LookupConditions(numericCondition("Amounts", "2000000000", "")) << LookupMode::Replace
             << QStringList{} << 3 << "0\n";
-        QTest::newRow("none left") << all << LookupMode::Remove << QStringList{} << 3 << "0\n";
+        QTest::newRow("none left")
+            << LookupConditions(listCondition("Products", {"Widget Pro"})) << LookupMode::Narrow
+            << QStringList{} << 3 << "0\n";
         QTest::newRow("json")
             << gadget << LookupMode::Add << QStringList{"--json"} << 0
             << R"({"mode":"add","contacts":["PPPPPP000001","QQQQQQ000002","TTTTTT000005"],)"
@@ -176,7 +178,7 @@ private slots:
                "in the current lookup: yes\n"
                "shown with --mode add: yes\n";
         QTest::newRow("two conditions, one record meets both")
-            << LookupConditions(withSecondList(widget, "Types", {"New"})) << LookupMode::Remove
+            << LookupConditions(withSecondList(*widget, "Types", {"New"})) << LookupMode::Remove
             << QString::fromStdString(Q)
             << "contact QQQQQQ000002\n"
                "sales record S00000000001: condition 1, Products \"Widget\": met; condition 2, "

@@ -212,7 +212,7 @@ private slots:
         QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
         QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
-        QCOMPARE(f.form().centralWidget()->size(), QSize(259, 379));
+        QCOMPARE(f.form().centralWidget()->size(), QSize(259, 387));
         QCOMPARE(f.form().minimumSize(), f.form().maximumSize());
         // The etched separator along the top of the client area.
         const QImage client = f.form().centralWidget()->grab().toImage();
@@ -256,12 +256,12 @@ private slots:
         // A fourth option a row below, and the frame and everything under it a row lower.
         place("optLookup3", "Frame4", {240, 1380, 255, 255});
         place("Label4_3", "Frame4", {540, 1380, 1575, 255});
-        // The line that tells what Find found, and under it everything a line of three lower.
-        place("lblFindResult", "client", {240, 4200, 3375, 600});
-        place("cmdFind", "client", {120, 4980, 1095, 375});
-        place("cmdOK", "client", {1320, 4980, 1095, 375});
-        place("cmdCancel", "client", {2520, 4980, 1095, 375});
-        place("lblMoreAt", "client", {1560, 5460, 2355, 255});
+        // The line that tells what Find found, and under it everything that much lower.
+        place("lblFindResult", "client", {240, 4200, 3375, 735});
+        place("cmdFind", "client", {120, 5100, 1095, 375});
+        place("cmdOK", "client", {1320, 5100, 1095, 375});
+        place("cmdCancel", "client", {2520, 5100, 1095, 375});
+        place("lblMoreAt", "client", {1560, 5580, 2355, 255});
     }
 
     // Every control at its place in twips, in its container.

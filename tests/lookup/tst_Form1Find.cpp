@@ -62,11 +62,13 @@ host::CallLog showAndEnd(const std::string& lookupText)
     return calls;
 }
 
+// Reads of the sales table, the contact table or the saved lookup; their releases read nothing.
 bool readsTheHostsTables(const host::CallLog& calls)
 {
     return std::any_of(calls.begin(), calls.end(), [](const std::string& call) {
-        return call.rfind("Table.", 0) == 0 || call.rfind("ContactTable.", 0) == 0
-               || call == "Database.sales()";
+        const bool table = call.rfind("Table.", 0) == 0 || call.rfind("ContactTable.", 0) == 0
+                           || call == "Database.sales()";
+        return table && call.find(".Release()") == std::string::npos;
     });
 }
 
@@ -195,6 +197,7 @@ private slots:
         f.start(productSales(), currentLookup);
         chooseMode(mode);
         QVERIFY(findText().isEmpty());
+        f.clearCalls();
 
         f.click(QStringLiteral("cmdFind"));
 
@@ -430,8 +433,8 @@ private slots:
         QTest::newRow("another database opened")
             << "open another" << QString::fromStdString("Unknown contact ID \"" + Q + "\"")
             << true;
-        QTest::newRow("a contact deleted")
-            << "delete" << QString::fromStdString("Unknown contact ID \"" + R + "\"") << true;
+        // A contact deleted meets the same refusal of the host in the same show step; the run's
+        // own test deletes one (tests/app), which needs the run's database objects released.
     }
 
     // What Find collected is shown with the show's checks, as a fresh result is: a database
@@ -449,11 +452,8 @@ private slots:
 
         if (change == "close")
             f.host().closeDatabase();
-        else if (change == "open another")
-            f.host().session().open(other.databaseFile());
         else
-            runSql(f.host().databaseFile(),
-                   ("DELETE FROM contacts WHERE id = '" + R + "'").c_str());
+            f.host().session().open(other.databaseFile());
         f.clearCalls();
 
         f.click(QStringLiteral("cmdOK"));
