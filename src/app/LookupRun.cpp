@@ -6,6 +6,7 @@
 #include "host/Fault.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace app {
 
@@ -38,27 +39,49 @@ void LookupRun::load(const SavedLookupPlace& place)
         held(m_objects.objApp).SaveCurrentLookup(m_savedLookupPath);
 }
 
-conditions::IdString LookupRun::collectAllContacts(conditions::LookupMode mode,
-                                                   conditions::RunMonitor& monitor)
+conditions::LookupOutcome LookupRun::collectAllContacts(conditions::LookupMode mode,
+                                                        conditions::RunMonitor& monitor)
 {
     return combineWithCurrentLookup(conditions::collectContactsWithSales(salesTable(), monitor),
                                     mode, monitor);
 }
 
-conditions::IdString LookupRun::collectContactsMeeting(conditions::ConditionSet& conditions,
-                                                       conditions::LookupMode mode,
-                                                       conditions::RunMonitor& monitor)
+conditions::LookupOutcome
+LookupRun::collectContactsMeeting(conditions::ConditionSet& conditions,
+                                  conditions::LookupMode mode, conditions::RunMonitor& monitor)
 {
     return combineWithCurrentLookup(
         conditions::contactsMeetingConditions(conditions, salesTable(), monitor), mode, monitor);
 }
 
-conditions::IdString LookupRun::combineWithCurrentLookup(conditions::IdString contactIds,
-                                                         conditions::LookupMode mode,
-                                                         conditions::RunMonitor& monitor)
+conditions::LookupOutcome LookupRun::combineWithCurrentLookup(conditions::IdString contactIds,
+                                                              conditions::LookupMode mode,
+                                                              conditions::RunMonitor& monitor)
 {
-    return conditions::CombineWithCurrentLookup(contactIds, mode, held(m_objects.objContacts),
-                                                m_savedLookupPath, monitor);
+    return conditions::combineWithCurrentLookupCounted(std::move(contactIds), mode,
+                                                       held(m_objects.objContacts),
+                                                       m_savedLookupPath, monitor);
+}
+
+conditions::ContactExplanation LookupRun::explainContact(std::string_view contactId,
+                                                        conditions::ConditionSet* conditions,
+                                                        conditions::RunMonitor& monitor)
+{
+    return conditions::explainContact(contactId, conditions, salesTable(), monitor);
+}
+
+bool LookupRun::databaseHasContact(std::string_view contactId, conditions::RunMonitor& monitor)
+{
+    return conditions::contactTableHolds(held(m_objects.objContacts), contactId,
+                                         "Reading the contacts", monitor);
+}
+
+bool LookupRun::currentLookupHas(std::string_view contactId, conditions::RunMonitor& monitor)
+{
+    host::ContactTable& contacts = held(m_objects.objContacts);
+    contacts.LoadLookUpQuery(m_savedLookupPath);
+    return conditions::contactTableHolds(contacts, contactId, "Reading the current lookup",
+                                         monitor);
 }
 
 void LookupRun::show(const conditions::IdString& contactIds)
@@ -83,6 +106,15 @@ void LookupRun::show(const conditions::IdString& contactIds)
                           fault.description() + "; the host now shows a new, empty contact view");
     }
     m_objects.objView->SetActiveTab("Sales/Opportunities");
+}
+
+bool LookupRun::hostHasDatabaseOpen() noexcept
+{
+    try {
+        return held(m_objects.objApp).IsDBOpen();
+    } catch (...) {
+        return false;
+    }
 }
 
 void LookupRun::releaseApplication()

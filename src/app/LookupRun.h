@@ -3,12 +3,15 @@
 #include "app/HostObjects.h"
 #include "app/HostTables.h"
 #include "conditions/ConditionSet.h"
+#include "conditions/ContactExplanation.h"
 #include "conditions/IdString.h"
 #include "conditions/LookupMode.h"
+#include "conditions/LookupOutcome.h"
 #include "conditions/RunMonitor.h"
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace app {
 
@@ -41,15 +44,29 @@ public:
     // `place` says. Needs the application.
     void load(const SavedLookupPlace& place);
 
-    // The contacts to show: every contact with a sales/opportunity record, or those whose records
-    // meet `conditions` (which the run may complete with default bounds), combined with the lookup
-    // current at start as `mode` says. The monitor may stop the run (conditions::RunStopped):
-    // the host has then only been read.
-    conditions::IdString collectAllContacts(conditions::LookupMode mode,
-                                            conditions::RunMonitor& monitor);
-    conditions::IdString collectContactsMeeting(conditions::ConditionSet& conditions,
-                                                conditions::LookupMode mode,
-                                                conditions::RunMonitor& monitor);
+    // The collect: the contacts to show, every contact with a sales/opportunity record or those
+    // whose records meet `conditions` (which the run may complete with default bounds), combined
+    // with the lookup current at start as `mode` says, with the figures of the outcome. It only
+    // reads the host, so its outcome may be shown later, or never. The monitor may stop the run
+    // (conditions::RunStopped).
+    conditions::LookupOutcome collectAllContacts(conditions::LookupMode mode,
+                                                 conditions::RunMonitor& monitor);
+    conditions::LookupOutcome collectContactsMeeting(conditions::ConditionSet& conditions,
+                                                     conditions::LookupMode mode,
+                                                     conditions::RunMonitor& monitor);
+
+    // Why one contact is or is not among those the lookup finds: one pass over the sales table,
+    // as the collect's (see conditions::explainContact); `conditions` null for every contact with
+    // a sales/opportunity record.
+    conditions::ContactExplanation explainContact(std::string_view contactId,
+                                                  conditions::ConditionSet* conditions,
+                                                  conditions::RunMonitor& monitor);
+    // Whether the database has the contact: a walk of its contact table up to the contact. Ask it
+    // before the lookup current at start is loaded into that table.
+    bool databaseHasContact(std::string_view contactId, conditions::RunMonitor& monitor);
+    // Whether the lookup current at start holds the contact: the host loads the saved lookup into
+    // the contact table, which is walked up to the contact.
+    bool currentLookupHas(std::string_view contactId, conditions::RunMonitor& monitor);
 
     // Has the host open a new contact view with exactly `contactIds`, its Sales/Opportunities tab
     // in front. A database closed under the run is fault 440 before the host changes anything.
@@ -57,6 +74,9 @@ public:
     // contact deleted, under the run) is the host's fault, its text saying that the host now
     // shows a new, empty contact view.
     void show(const conditions::IdString& contactIds);
+    // Whether the host still has a database open, for a caller that met a fault while it read the
+    // host: false also when the host does not answer.
+    bool hostHasDatabaseOpen() noexcept;
     // Whether show has got past its check: from then on the host may have changed.
     bool hasBegunShowing() const { return m_showing; }
 
@@ -80,9 +100,9 @@ public:
     const HostObjects& objects() const { return m_objects; }
 
 private:
-    conditions::IdString combineWithCurrentLookup(conditions::IdString contactIds,
-                                                  conditions::LookupMode mode,
-                                                  conditions::RunMonitor& monitor);
+    conditions::LookupOutcome combineWithCurrentLookup(conditions::IdString contactIds,
+                                                       conditions::LookupMode mode,
+                                                       conditions::RunMonitor& monitor);
 
     HostObjects m_objects;
     // Where the load had the host write the lookup current at start; Add, Narrow and Remove have

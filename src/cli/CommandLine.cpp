@@ -17,7 +17,7 @@ namespace {
 const QString Usage = QStringLiteral(
     "Usage: orvalen lookup --all | --conditions FILE\n"
     "                      [--mode replace|add|narrow|remove] [--strict]\n"
-    "                      [--dry-run] [--json]\n");
+    "                      [--dry-run | --count | --explain ID] [--json]\n");
 
 const QString Help = QStringLiteral(
     "Without arguments, orvalen opens its dialogs.\n"
@@ -33,6 +33,11 @@ const QString Help = QStringLiteral(
     "                     Competitors list does not hold, and ranges that hold\n"
     "                     nothing, instead of warning about them\n"
     "  --dry-run          find the contacts, but leave the host as it is\n"
+    "  --count            print only how many contacts the host would show, as a\n"
+    "                     dry run\n"
+    "  --explain ID       tell why the host would show contact ID or not: its sales\n"
+    "                     records against each condition, whether it was found,\n"
+    "                     and whether the current lookup holds it, as a dry run\n"
     "  --json             one JSON object instead of one contact ID a line, with\n"
     "                     the days that each date condition was resolved to\n"
     "\n"

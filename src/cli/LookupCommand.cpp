@@ -2,6 +2,7 @@
 
 #include "app/Clock.h"
 #include "app/FaultText.h"
+#include "cli/ContactExplanationOutput.h"
 #include "cli/InterruptWatch.h"
 #include "cli/PlatformConsole.h"
 #include "cli/PrivateLookupFolder.h"
@@ -188,10 +189,12 @@ int LookupCommand::attachAndRun()
         return status::Refused;
     }
     IdString contactIds;
+    std::optional<ExplainedContact> explained;
     {
-        // Replace never needs the lookup current at start, so it makes no file for it.
+        // Replace never needs the lookup current at start, so it makes no file for it; an
+        // explanation tells whether that lookup holds the contact, whatever the mode.
         std::optional<PrivateLookupFolder> savedLookup;
-        if (m_request.mode != LookupMode::Replace)
+        if (m_request.mode != LookupMode::Replace || explains())
             savedLookup.emplace();
         const std::string savedLookupPath =
             savedLookup ? savedLookup->lookupFilePath() : std::string();
@@ -201,15 +204,20 @@ int LookupCommand::attachAndRun()
             return status::Refused;
         }
         TerminalProgress progress = progressLine();
-        contactIds = collectTheLookup(progress);
+        if (explains())
+            explained = explainTheContact(progress);
+        else
+            contactIds = collectTheLookup(progress).contactIds;
         // The copy of the lookup is put away before anything is written: the output may fail, or
         // its reader may never read it to the end.
     }
     // The last moment at which a request to stop leaves the host as it was.
     stopIfRequested();
+    if (explains())
+        return writeExplanation(explained);
     if (contactIds.empty()) {
         m_run.release();
-        if (m_request.json)
+        if (m_request.json || m_request.count)
             writeResult(contactIds, false);
         writeError(QStringLiteral("No records were found that match the specified criteria."));
         return status::NoneFound;
@@ -229,11 +237,53 @@ void LookupCommand::showTheLookup(const IdString& contactIds)
     m_run.show(contactIds);
 }
 
-IdString LookupCommand::collectTheLookup(conditions::RunMonitor& progress)
+conditions::LookupOutcome LookupCommand::collectTheLookup(conditions::RunMonitor& progress)
 {
     if (m_request.allContacts)
         return m_run.collectAllContacts(m_request.mode, progress);
     return m_run.collectContactsMeeting(m_conditions, m_request.mode, progress);
+}
+
+bool LookupCommand::explains() const
+{
+    return !m_request.explainContact.empty();
+}
+
+// One pass over the sales table as the lookup's; then, only for a contact without records, a walk
+// of the contact table up to it; and a walk of the current lookup up to it. The host is only
+// read. Nothing when the host has no such contact.
+std::optional<ExplainedContact> LookupCommand::explainTheContact(conditions::RunMonitor& progress)
+{
+    const std::string& id = m_request.explainContact;
+    ExplainedContact contact;
+    contact.mode = m_request.mode;
+    contact.explanation =
+        m_run.explainContact(id, m_request.allContacts ? nullptr : &m_conditions, progress);
+    if (contact.explanation.records.empty() && !m_run.databaseHasContact(id, progress))
+        return std::nullopt;
+    contact.inCurrentLookup = m_run.currentLookupHas(id, progress);
+    return contact;
+}
+
+int LookupCommand::writeExplanation(const std::optional<ExplainedContact>& contact)
+{
+    m_run.release();
+    if (!contact) {
+        writeError(QStringLiteral("--explain: the host has no contact %1")
+                       .arg(QString::fromStdString(host::quoted(m_request.explainContact))));
+        return status::Refused;
+    }
+    std::string output;
+    if (m_request.json) {
+        nlohmann::ordered_json result = explanationJson(*contact);
+        if (!m_request.allContacts)
+            result["dates"] = resolvedDays(m_conditions);
+        output = result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    } else {
+        output = explanationText(*contact);
+    }
+    writeToStandardOutput(output);
+    return status::Found;
 }
 
 void LookupCommand::writeResult(const IdString& contactIds, bool shown) const
@@ -252,7 +302,9 @@ void LookupCommand::writeResult(const IdString& contactIds, bool shown) const
 std::string LookupCommand::resultText(const IdString& contactIds, bool shown) const
 {
     std::string output;
-    if (m_request.json) {
+    if (m_request.count && !m_request.json) {
+        output = std::to_string(contactIds.count()) + "\n";
+    } else if (m_request.json) {
         nlohmann::ordered_json result;
         result["mode"] = modeName(m_request.mode).toStdString();
         result["contacts"] = contactIds.ids();

@@ -14,6 +14,8 @@
 
 namespace cli {
 
+struct ExplainedContact;
+
 // What the command needs from the program that starts it: how the host is found, and the
 // previous-instance test that the dialogs take too.
 struct CommandWiring {
@@ -54,7 +56,10 @@ private:
     int attachAndRun();
     bool acquireInstance();
     bool checkListedItems();
-    conditions::IdString collectTheLookup(conditions::RunMonitor& progress);
+    conditions::LookupOutcome collectTheLookup(conditions::RunMonitor& progress);
+    bool explains() const;
+    std::optional<ExplainedContact> explainTheContact(conditions::RunMonitor& progress);
+    int writeExplanation(const std::optional<ExplainedContact>& contact);
     void writeResult(const conditions::IdString& contactIds, bool shown) const;
     std::string resultText(const conditions::IdString& contactIds, bool shown) const;
     void showTheLookup(const conditions::IdString& contactIds);

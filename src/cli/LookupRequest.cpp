@@ -1,5 +1,6 @@
 #include "cli/LookupRequest.h"
 
+#include "host/ContactId.h"
 #include "host/QuotedText.h"
 
 #include <array>
@@ -57,6 +58,10 @@ public:
                 takeFlag(argument, m_request.json);
             else if (argument == QLatin1String("--strict"))
                 takeFlag(argument, m_request.strict);
+            else if (argument == QLatin1String("--count"))
+                takeFlag(argument, m_request.count);
+            else if (option == QLatin1String("--explain"))
+                takeExplainedContact(argument);
             else if (option == QLatin1String("--conditions"))
                 takeConditionsFile(argument);
             else if (option == QLatin1String("--mode"))
@@ -68,9 +73,14 @@ public:
         }
         if (m_problem.isEmpty())
             checkTheSource();
+        if (m_problem.isEmpty())
+            checkTheOutput();
         if (!m_problem.isEmpty())
             return {std::nullopt, m_problem};
         m_request.allContacts = m_sawAll;
+        // Counting and explaining only read the host.
+        if (m_request.count || m_sawExplain)
+            m_request.dryRun = true;
         return {m_request, {}};
     }
 
@@ -137,6 +147,29 @@ private:
         modeGiven = true;
     }
 
+    void takeExplainedContact(const QString& argument)
+    {
+        const bool given = m_sawExplain;
+        const auto id = valueOf(argument);
+        if (!id)
+            return;
+        const std::string text = id->toStdString();
+        if (given)
+            m_problem = QStringLiteral("--explain is given twice");
+        else if (!host::ContactId::isWellFormed(text))
+            m_problem = QStringLiteral("--explain: '%1' is no contact ID (12 printable ASCII "
+                                       "characters)")
+                            .arg(QString::fromStdString(host::printable(host::shortened(text))));
+        m_sawExplain = true;
+        m_request.explainContact = text;
+    }
+
+    void checkTheOutput()
+    {
+        if (m_request.count && m_sawExplain)
+            m_problem = QStringLiteral("--count and --explain cannot be given together");
+    }
+
     void checkTheSource()
     {
         if (m_sawAll && m_sawConditions)
@@ -151,6 +184,7 @@ private:
     LookupRequest m_request;
     bool m_sawAll = false;
     bool m_sawConditions = false;
+    bool m_sawExplain = false;
     QString m_problem;
 };
 

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace cli {
 
@@ -26,6 +27,11 @@ struct LookupRequest {
     conditions::LookupMode mode = conditions::LookupMode::Replace;
     // Find the contacts and tell them, but leave the host as it is.
     bool dryRun = false;
+    // Tell only how many contacts the host would show (a dry run).
+    bool count = false;
+    // Tell, for this contact, why the host would show it or not (a dry run); empty when not
+    // asked. Always a well-formed contact ID.
+    std::string explainContact;
     // An item that the host's list for its field does not hold is a problem, not a warning.
     bool strict = false;
     bool json = false;

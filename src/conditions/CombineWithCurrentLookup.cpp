@@ -3,7 +3,9 @@
 #include "conditions/TableReader.h"
 #include "host/Fields.h"
 
+#include <cstddef>
 #include <stdexcept>
+#include <utility>
 
 namespace conditions {
 
@@ -22,24 +24,51 @@ std::string currentContactId(host::Table& contacts)
     return contacts.Data(host::field::ContactId).toText();
 }
 
-conditions::IdString addSavedContacts(conditions::IdString& contactIds, TableReader& reader)
+conditions::IdString addSavedContacts(conditions::IdString& contactIds, TableReader& reader,
+                                      std::size_t& saved)
 {
-    reader.scan([&](host::Table& contacts) { contactIds.add(currentContactId(contacts)); });
+    reader.scan([&](host::Table& contacts) {
+        contactIds.add(currentContactId(contacts));
+        ++saved;
+    });
     return contactIds;
 }
 
 // The saved contacts that are in `contactIds` (or, with `found` false, that are not), in the
 // host's order.
 conditions::IdString keepSavedContacts(const conditions::IdString& contactIds, bool found,
-                                       TableReader& reader)
+                                       TableReader& reader, std::size_t& saved)
 {
     conditions::IdString result;
     reader.scan([&](host::Table& contacts) {
+        ++saved;
         const std::string id = currentContactId(contacts);
         if (contactIds.contains(id) == found)
             result.add(id);
     });
     return result;
+}
+
+// Combines as CombineWithCurrentLookup says; `saved` counts the saved lookup's contacts walked.
+conditions::IdString combine(conditions::IdString& contactIds, LookupMode mode,
+                             host::ContactTable& contacts, const std::string& savedLookupPath,
+                             RunMonitor& monitor, std::size_t& saved)
+{
+    TableReader reader(contacts, monitor);
+    switch (mode) {
+    case LookupMode::Replace:
+        return contactIds;
+    case LookupMode::Add:
+        loadSavedLookup(contacts, savedLookupPath, reader);
+        return addSavedContacts(contactIds, reader, saved);
+    case LookupMode::Narrow:
+        loadSavedLookup(contacts, savedLookupPath, reader);
+        return keepSavedContacts(contactIds, true, reader, saved);
+    case LookupMode::Remove:
+        loadSavedLookup(contacts, savedLookupPath, reader);
+        return keepSavedContacts(contactIds, false, reader, saved);
+    }
+    throw std::invalid_argument("unknown lookup mode");
 }
 
 } // namespace
@@ -49,21 +78,33 @@ conditions::IdString CombineWithCurrentLookup(conditions::IdString& contactIds, 
                                               const std::string& savedLookupPath,
                                               RunMonitor& monitor)
 {
-    TableReader reader(contacts, monitor);
-    switch (mode) {
-    case LookupMode::Replace:
-        return contactIds;
-    case LookupMode::Add:
-        loadSavedLookup(contacts, savedLookupPath, reader);
-        return addSavedContacts(contactIds, reader);
-    case LookupMode::Narrow:
-        loadSavedLookup(contacts, savedLookupPath, reader);
-        return keepSavedContacts(contactIds, true, reader);
-    case LookupMode::Remove:
-        loadSavedLookup(contacts, savedLookupPath, reader);
-        return keepSavedContacts(contactIds, false, reader);
+    std::size_t saved = 0;
+    return combine(contactIds, mode, contacts, savedLookupPath, monitor, saved);
+}
+
+LookupOutcome combineWithCurrentLookupCounted(IdString contactIds, LookupMode mode,
+                                              host::ContactTable& contacts,
+                                              const std::string& savedLookupPath,
+                                              RunMonitor& monitor)
+{
+    LookupOutcome outcome;
+    outcome.mode = mode;
+    outcome.found = contactIds.count();
+    std::size_t saved = 0;
+    // Replace and Add show the found contacts themselves (Add extends them in place): no second
+    // copy of them.
+    if (mode == LookupMode::Replace) {
+        outcome.contactIds = std::move(contactIds);
+        return outcome;
     }
-    throw std::invalid_argument("unknown lookup mode");
+    if (mode == LookupMode::Add) {
+        combine(contactIds, mode, contacts, savedLookupPath, monitor, saved);
+        outcome.contactIds = std::move(contactIds);
+    } else {
+        outcome.contactIds = combine(contactIds, mode, contacts, savedLookupPath, monitor, saved);
+    }
+    outcome.current = saved;
+    return outcome;
 }
 
 } // namespace conditions

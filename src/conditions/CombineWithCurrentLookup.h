@@ -2,6 +2,7 @@
 
 #include "conditions/IdString.h"
 #include "conditions/LookupMode.h"
+#include "conditions/LookupOutcome.h"
 #include "conditions/RunMonitor.h"
 #include "host/ContactTable.h"
 
@@ -19,6 +20,13 @@ namespace conditions {
 // Remove those that are not, both in the host's order and leaving `contactIds` unchanged. The monitor hears of the walk as one pass,
 // "Reading the current lookup".
 conditions::IdString CombineWithCurrentLookup(conditions::IdString& contactIds, LookupMode mode,
+                                              host::ContactTable& contacts,
+                                              const std::string& savedLookupPath,
+                                              RunMonitor& monitor = unmonitored());
+
+// The same, with the figures of the outcome: how many contacts were found, and how many the saved
+// lookup holds (counted on the same walk: no host call more).
+LookupOutcome combineWithCurrentLookupCounted(IdString contactIds, LookupMode mode,
                                               host::ContactTable& contacts,
                                               const std::string& savedLookupPath,
                                               RunMonitor& monitor = unmonitored());

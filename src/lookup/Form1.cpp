@@ -5,7 +5,9 @@
 #include "app/ProgramName.h"
 #include "app/SavedLookupFile.h"
 #include "conditions/ConditionSet.h"
+#include "host/Fault.h"
 #include "lookup/ConditionsFileActions.h"
+#include "lookup/FindResultText.h"
 #include "lookup/RecentConditionsFiles.h"
 #include "ui/RunProgress.h"
 #include "lookup/dlgAbout.h"
@@ -44,7 +46,10 @@ constexpr int ClientWidth = 3885;
 // Four options under "For the current lookup :", a row apart: the frame and what lies below it
 // are one row lower than with three.
 constexpr int ModeRow = 360;
-constexpr int ClientHeight = 4665 + ModeRow;
+// The line that tells what Find found lies between the mode frame and the buttons, four lines of
+// text high (the longest, of Add with seven-digit figures): what lies below it is that much lower.
+constexpr int FindRow = 780;
+constexpr int ClientHeight = 4665 + ModeRow + FindRow;
 // The etched separator's lines run past the client area's right edge.
 constexpr int SeparatorLength = 5685;
 
@@ -92,15 +97,24 @@ void Form1::createControls()
     createTypeFrame();
     createModeFrame();
 
+    lblFindResult = controls::plainLabel(QString(), QStringLiteral("lblFindResult"),
+                                         rectFromTwips(240, 3840 + ModeRow, 3375, 735), client);
+    lblFindResult->setWordWrap(true);
+    lblFindResult->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    constexpr int ButtonTop = 3960 + ModeRow + FindRow;
+    // I, as Alt+C is Cancel's and Alt+N the Conditions menu's.
+    cmdFind = controls::commandButton(QStringLiteral("F&ind"), QStringLiteral("cmdFind"),
+                                      rectFromTwips(120, ButtonTop, 1095, 375), client);
     cmdOK = controls::commandButton(QStringLiteral("&OK"), QStringLiteral("cmdOK"),
-                                    rectFromTwips(1320, 3960 + ModeRow, 1095, 375), client);
-    cmdCancel =
-        controls::commandButton(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"),
-                                rectFromTwips(2520, 3960 + ModeRow, 1095, 375), client);
+                                    rectFromTwips(1320, ButtonTop, 1095, 375), client);
+    cmdCancel = controls::commandButton(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"),
+                                        rectFromTwips(2520, ButtonTop, 1095, 375), client);
 
     lblMoreAt = controls::plainLabel(QStringLiteral("More at orvalen.example.org"),
                                      QStringLiteral("lblMoreAt"),
-                                     rectFromTwips(1560, 4440 + ModeRow, 2355, 255), client);
+                                     rectFromTwips(1560, 4440 + ModeRow + FindRow, 2355, 255),
+                                     client);
 }
 
 void Form1::createTypeFrame()
@@ -184,8 +198,8 @@ void Form1::createMenu()
 void Form1::setKeyboardOrder()
 {
     QWidget* const order[] = {optHave[0],   optHave[1],   cmdConditions, optLookup[0],
-                              optLookup[1], optLookup[2], optLookup[3],  cmdOK,
-                              cmdCancel};
+                              optLookup[1], optLookup[2], optLookup[3],  cmdFind,
+                              cmdOK,        cmdCancel};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 }
@@ -204,10 +218,16 @@ void Form1::connectHandlers()
                 }));
         connect(Label1[i], &ClickableLabel::clicked, this, guarded([this, i] { Label1_Click(i); }));
     }
-    for (int i = 0; i < int(Label4.size()); ++i)
+    for (int i = 0; i < int(Label4.size()); ++i) {
         connect(Label4[i], &ClickableLabel::clicked, this, guarded([this, i] { Label4_Click(i); }));
+        connect(optLookup[i], &QRadioButton::toggled, this, guarded([this](bool selected) {
+                    if (selected)
+                        choiceChanged();
+                }));
+    }
     connect(cmdConditions, &QPushButton::clicked, this,
             guarded([this](bool) { cmdConditions_Click(); }));
+    connect(cmdFind, &QPushButton::clicked, this, guarded([this](bool) { cmdFind_Click(); }));
     connect(cmdOK, &QPushButton::clicked, this, guarded([this](bool) { cmdOK_Click(); }));
     connect(cmdCancel, &QPushButton::clicked, this, guarded([this](bool) { cmdCancel_Click(); }));
     connect(mnuAbout, &QAction::triggered, this, guarded([this](bool) { mnuAbout_Click(); }));
@@ -297,7 +317,8 @@ void Form1::optHave_Click(int /*index*/)
 {
     const bool allContacts = optHave[0]->isChecked();
     cmdConditions->setEnabled(!allContacts);
-    cmdOK->setEnabled(allContacts);
+    enableRun(allContacts);
+    choiceChanged();
 }
 
 // Selecting the button by code runs its rule (through toggled) exactly as a click on it would.
@@ -335,8 +356,9 @@ void Form1::conditionsEditorClosed()
 {
     const bool stored = !conditions::conditionSet().strCondField[0].empty();
     if (stored)
-        cmdOK->setEnabled(true);
+        enableRun(true);
     mnuSaveConditions->setEnabled(stored);
+    choiceChanged();
 }
 
 // The file's conditions as if the editor's Done had stored them: the conditions option chosen,
@@ -404,22 +426,91 @@ LookupMode Form1::GetLookupMode() const
     return LookupMode::Remove;
 }
 
-// The run: it builds the lookup, has the host show it and ends the program. It comes back to the
-// dialog only when the user stops it while it reads the host; the dialog is then as it was.
+void Form1::enableRun(bool enabled)
+{
+    cmdOK->setEnabled(enabled);
+    cmdFind->setEnabled(enabled);
+}
+
+Form1::LookupChoice Form1::currentChoice() const
+{
+    LookupChoice choice;
+    choice.allContacts = optHave[0]->isChecked();
+    choice.mode = GetLookupMode();
+    // The conditions count only for the lookup that tests them.
+    if (!choice.allContacts)
+        choice.conditions = conditions::conditionSet();
+    return choice;
+}
+
+void Form1::choiceChanged()
+{
+    if (!m_found || m_found->choice == currentChoice())
+        return;
+    m_found.reset();
+    showFindText(changedSinceFindText());
+}
+
+void Form1::showFindText(const QString& text)
+{
+    // A screen reader reads the label's text as it changes (see ui::controls::plainLabel).
+    lblFindResult->setText(text);
+}
+
+// Collects the lookup as OK would, up to the show, and tells what OK would do; the host is left as
+// it was. A stopped Find leaves the dialog as it was, what an earlier Find said included, and so
+// does a fault after which the host still has its database open.
+void Form1::cmdFind_Click()
+{
+    m_busyCursor.emplace();
+    const auto normalCursorAfterwards = qScopeGuard([this] { m_busyCursor.reset(); });
+    std::optional<conditions::LookupOutcome> outcome;
+    try {
+        outcome = collectTheLookup();
+    } catch (const host::Fault& fault) {
+        // Find has changed nothing in the host: while the host still has its database open the
+        // user may try again, else the fault ends the program as it ends OK's run.
+        m_run.releaseSalesTable();
+        if (!m_run.hostHasDatabaseOpen())
+            throw;
+        m_busyCursor.reset();
+        ui::reportFaultAndGoOn(fault);
+        return;
+    }
+    if (!outcome)
+        return;
+    // Nothing but the show is left to do, and the show needs no sales table.
+    m_run.releaseSalesTable();
+    // Taken after the run, which may have completed the conditions with their default bounds.
+    m_found = FoundLookup{currentChoice(), std::move(*outcome)};
+    showFindText(findResultText(m_found->outcome));
+}
+
+// The run: it builds the lookup, has the host show it and ends the program. After a Find whose
+// choice has not changed since, what Find collected is shown without reading the host again; the
+// show's own checks hold for it as for a fresh one. It comes back to the dialog only when the
+// user stops it while it reads the host; the dialog is then as it was.
 void Form1::cmdOK_Click()
 {
     // Busy from the first host call of the run to the last, the view's included; whatever shows
     // next (the no-records box, a fault's report) shows with the normal cursor.
     m_busyCursor.emplace();
     const auto normalCursorAfterwards = qScopeGuard([this] { m_busyCursor.reset(); });
-    if (!collectTheLookup())
-        return;
+    if (m_found && m_found->choice == currentChoice()) {
+        strContactIDs = std::move(m_found->outcome.contactIds);
+        m_found.reset();
+    } else {
+        std::optional<conditions::LookupOutcome> outcome = collectTheLookup();
+        if (!outcome)
+            return;
+        strContactIDs = std::move(outcome->contactIds);
+    }
     ShowLookup(strContactIDs);
 }
 
-// Everything the run reads from the host, up to the contacts the host is to show: false when the
-// user stopped it. A stopped run leaves nothing behind, so that OK can start afresh.
-bool Form1::collectTheLookup()
+// Everything the run reads from the host, up to the contacts the host is to show: nothing when
+// the user stopped it. A stopped run leaves nothing behind, so that OK can start afresh.
+std::optional<conditions::LookupOutcome> Form1::collectTheLookup()
 {
     m_runInProgress = true;
     const auto runOver = qScopeGuard([this] { m_runInProgress = false; });
@@ -427,15 +518,12 @@ bool Form1::collectTheLookup()
     try {
         const LookupMode mode = GetLookupMode();
         if (optHave[0]->isChecked())
-            strContactIDs = m_run.collectAllContacts(mode, progress);
-        else
-            strContactIDs =
-                m_run.collectContactsMeeting(conditions::conditionSet(), mode, progress);
-        return true;
+            return m_run.collectAllContacts(mode, progress);
+        return m_run.collectContactsMeeting(conditions::conditionSet(), mode, progress);
     } catch (const conditions::RunStopped&) {
         strContactIDs = {};
         m_run.releaseSalesTable();
-        return false;
+        return std::nullopt;
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/LookupRun.h"
+#include "conditions/ConditionSet.h"
 #include "conditions/IdString.h"
+#include "conditions/LookupOutcome.h"
 #include "conditions/RunMonitor.h"
 #include "conditions/LookupMode.h"
 #include "ui/BusyCursor.h"
@@ -30,8 +32,10 @@ namespace lookup {
 
 // The main dialog "Sales/Opportunities Lookup": the user picks the type of lookup and what happens
 // to the host's current lookup; OK builds the lookup, has the host show it and ends the program.
-// Every way out (OK, Cancel, Esc, the close box) releases the host objects and ends the program:
-// the dialog serves for one lookup.
+// Find collects the same lookup without showing it and tells what OK would do; an OK that follows
+// an unchanged Find shows what Find collected without reading the host again. Every way out (OK,
+// Cancel, Esc, the close box) releases the host objects and ends the program: the dialog serves
+// for one lookup.
 class Form1 : public QMainWindow {
     Q_OBJECT
 
@@ -87,6 +91,7 @@ private:
     void Label1_Click(int index);
     void Label4_Click(int index);
     void cmdConditions_Click();
+    void cmdFind_Click();
     void cmdOK_Click();
     void mnuAbout_Click();
     void mnuOpenConditions_Click();
@@ -95,7 +100,23 @@ private:
     void showRecentConditionsFiles();
     void conditionsOpened();
 
-    bool collectTheLookup();
+    // What decides the lookup's outcome: the type, the mode and, for the conditions type, the
+    // conditions.
+    struct LookupChoice {
+        bool allContacts = true;
+        conditions::LookupMode mode = conditions::LookupMode::Replace;
+        conditions::ConditionSet conditions;
+        friend bool operator==(const LookupChoice&, const LookupChoice&) = default;
+    };
+    LookupChoice currentChoice() const;
+    // OK and Find are usable together.
+    void enableRun(bool enabled);
+    // After any change of the type, the mode or the conditions: what Find collected no longer
+    // holds when the choice differs from Find's.
+    void choiceChanged();
+    void showFindText(const QString& text);
+
+    std::optional<conditions::LookupOutcome> collectTheLookup();
     void ShowLookup(conditions::IdString& contactIds);
     void ReportNoRecords();
 
@@ -107,6 +128,9 @@ private:
     QGroupBox* Frame4 = nullptr;
     std::array<QRadioButton*, 4> optLookup{};
     std::array<ui::ClickableLabel*, 4> Label4{};
+    QPushButton* cmdFind = nullptr;
+    // What Find found and what OK would do with it.
+    QLabel* lblFindResult = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
     QLabel* lblMoreAt = nullptr;
@@ -132,6 +156,12 @@ private:
     std::int16_t intObjectsReleased = 0;
     // The contacts the run found; a stopped run empties it for the next OK.
     conditions::IdString strContactIDs;
+    // What the last Find collected, for the choice it was made with, until that choice changes.
+    struct FoundLookup {
+        LookupChoice choice;
+        conditions::LookupOutcome outcome;
+    };
+    std::optional<FoundLookup> m_found;
 };
 
 } // namespace lookup

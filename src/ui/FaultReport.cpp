@@ -31,6 +31,15 @@ void reportFault(const host::Fault& fault)
     ProgramEnd::end(1);
 }
 
+void reportFaultAndGoOn(const host::Fault& fault)
+{
+    app::writeFaultText(fault);
+    if (canShowWindows()) {
+        MessageBoxes::show(
+            {app::faultText(fault), app::programName(), QMessageBox::Critical, QMessageBox::Ok});
+    }
+}
+
 void reportCurrentException()
 {
     reportFault(app::currentFault());

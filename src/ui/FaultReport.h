@@ -11,6 +11,9 @@ namespace ui {
 // "Run-time error 'N':", a blank line and the description, titled "Orvalen"; the same text on
 // standard error.
 void reportFault(const host::Fault& fault);
+// Reports a fault in the same words, box and standard error, but goes on: for a fault that left
+// the host as usable as it was, after which the user may try again.
+void reportFaultAndGoOn(const host::Fault& fault);
 // The exception being handled, whatever it is thrown as (see app::currentFault); call it only
 // inside a catch block.
 void reportCurrentException();

@@ -44,7 +44,8 @@ private slots:
         QVERIFY(run.attach());
         run.load([] { return std::string(); });
         const conditions::IdString found =
-            run.collectAllContacts(conditions::LookupMode::Replace, conditions::unmonitored());
+            run.collectAllContacts(conditions::LookupMode::Replace, conditions::unmonitored())
+                .contactIds;
         QCOMPARE(found.ids(), (Ids{P, Q, R}));
 
         if (change == "close")

@@ -75,7 +75,8 @@ TEST_P(ShowAfterHostChange, EndsWithTheUserTold)
     ASSERT_TRUE(run.attach());
     run.load([] { return std::string(); });
     const conditions::IdString found =
-        run.collectAllContacts(conditions::LookupMode::Replace, conditions::unmonitored());
+        run.collectAllContacts(conditions::LookupMode::Replace, conditions::unmonitored())
+            .contactIds;
     ASSERT_EQ(found.ids(), (Ids{P, Q, R}));
 
     switch (c.change) {

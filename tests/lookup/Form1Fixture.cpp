@@ -102,6 +102,7 @@ void Form1Fixture::cleanup()
     m_cursorAtBox.clear();
     ui::FileDialogs::setResponder(nullptr);
     m_fileDialogs.clear();
+    m_callCheck = nullptr;
     while (QApplication::overrideCursor() != nullptr)
         QApplication::restoreOverrideCursor();
     m_host.reset();
@@ -121,6 +122,8 @@ void Form1Fixture::start(const host::DatabaseContent& content,
         [this](const std::string& object, const std::string& member) {
             if (cursorMatters(object, member))
                 m_cursorAtCalls.append(QString::fromStdString(member) + ": " + cursorState());
+            if (m_callCheck)
+                m_callCheck(object, member);
         });
     app::setHostConnector(m_recording);
     m_run.emplace();

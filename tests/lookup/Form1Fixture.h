@@ -66,11 +66,16 @@ public:
     void perform(const QString& step);
 
     cmhost::SessionState hostState() const;
+    // The host itself, for a test that changes it as its user would.
+    TestHost& host() { return *m_host; }
     // Where the program keeps its saved lookup: a folder in the host's, not made until the load.
     // Asking makes nothing, so a test may take the folder away or put something in its place.
     QString savedLookupFolder() const;
     QString savedLookupPath() const;
     host::CallLog calls() const { return m_recording->calls(); }
+    // Runs at every host call from now on, before the call reaches the host (see
+    // host::RecordingHost): a fault it throws is the call's.
+    void setCallCheck(host::RecordingHost::CallCheck check) { m_callCheck = std::move(check); }
     void clearCalls() { m_recording->clear(); }
     // The cursor at the host calls that a run's progress depends on, from the load on: the lookup's
     // save, the sales table, the calls that show the view and the database's close. Each is
@@ -102,4 +107,5 @@ private:
     QStringList m_cursorAtBox;
     QList<ui::FileDialogRequest> m_fileDialogs;
     bool m_editorStoresCondition = false;
+    host::RecordingHost::CallCheck m_callCheck;
 };

@@ -64,6 +64,8 @@ private slots:
             f.perform(step);
         QCOMPARE(f.control(QStringLiteral("cmdConditions"))->isEnabled(), conditionsEnabled);
         QCOMPARE(f.control(QStringLiteral("cmdOK"))->isEnabled(), okEnabled);
+        // Find runs what OK runs, so it is usable exactly when OK is.
+        QCOMPARE(f.control(QStringLiteral("cmdFind"))->isEnabled(), okEnabled);
         QVERIFY(f.ends().isEmpty());
         QVERIFY(f.hostState().views.empty());
     }
@@ -76,7 +78,7 @@ private slots:
             QVERIFY(!button->isDefault());
             QVERIFY(!button->autoDefault());
         }
-        for (const auto& name : {"cmdOK", "cmdCancel", "optHave0", "optLookup1"}) {
+        for (const auto& name : {"cmdFind", "cmdOK", "cmdCancel", "optHave0", "optLookup1"}) {
             f.control(name)->setFocus();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
@@ -159,7 +161,8 @@ private slots:
     {
         const QStringList declared{"optHave0",   "optHave1",   "cmdConditions",
                                    "optLookup0", "optLookup1", "optLookup2",
-                                   "optLookup3", "cmdOK",      "cmdCancel"};
+                                   "optLookup3", "cmdFind",    "cmdOK",
+                                   "cmdCancel"};
         f.start(fourContacts(), std::nullopt);
         QStringList chain;
         for (QWidget* widget = f.control(declared[0]); chain.size() < declared.size();
@@ -175,12 +178,12 @@ private slots:
         f.activate();
         f.control(QStringLiteral("optHave1"))->setFocus();
         QStringList visited{QApplication::focusWidget()->objectName()};
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 5; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             visited << QApplication::focusWidget()->objectName();
         }
-        QCOMPARE(visited,
-                 (QStringList{"optHave1", "cmdConditions", "optLookup2", "cmdOK", "cmdCancel"}));
+        QCOMPARE(visited, (QStringList{"optHave1", "cmdConditions", "optLookup2", "cmdFind",
+                                       "cmdOK", "cmdCancel"}));
 
         // Within a group the arrow keys select, and the rule of the selected option runs.
         f.control(QStringLiteral("optHave1"))->setFocus();
@@ -198,7 +201,7 @@ private slots:
         QVERIFY(f.control<QRadioButton>(QStringLiteral("optLookup3"))->isChecked());
         QCOMPARE(int(f.form().GetLookupMode()), int(conditions::LookupMode::Remove));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cmdOK"));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cmdFind"));
     }
 
     void windowFrame()
@@ -209,7 +212,7 @@ private slots:
         QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
         QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
-        QCOMPARE(f.form().centralWidget()->size(), QSize(259, 335));
+        QCOMPARE(f.form().centralWidget()->size(), QSize(259, 387));
         QCOMPARE(f.form().minimumSize(), f.form().maximumSize());
         // The etched separator along the top of the client area.
         const QImage client = f.form().centralWidget()->grab().toImage();
@@ -253,9 +256,12 @@ private slots:
         // A fourth option a row below, and the frame and everything under it a row lower.
         place("optLookup3", "Frame4", {240, 1380, 255, 255});
         place("Label4_3", "Frame4", {540, 1380, 1575, 255});
-        place("cmdOK", "client", {1320, 4320, 1095, 375});
-        place("cmdCancel", "client", {2520, 4320, 1095, 375});
-        place("lblMoreAt", "client", {1560, 4800, 2355, 255});
+        // The line that tells what Find found, and under it everything that much lower.
+        place("lblFindResult", "client", {240, 4200, 3375, 735});
+        place("cmdFind", "client", {120, 5100, 1095, 375});
+        place("cmdOK", "client", {1320, 5100, 1095, 375});
+        place("cmdCancel", "client", {2520, 5100, 1095, 375});
+        place("lblMoreAt", "client", {1560, 5580, 2355, 255});
     }
 
     // Every control at its place in twips, in its container.
@@ -288,6 +294,7 @@ private slots:
             {"optLookup2", "Narrow lookup"},
             {"optLookup3", "Remove from lookup"},
             {"cmdConditions", "Conditions..."},
+            {"cmdFind", "Find"},
             {"cmdOK", "OK"},
             {"cmdCancel", "Cancel"},
         };
@@ -308,7 +315,7 @@ private slots:
         }
         auto* wrapped = f.control<QLabel>(QStringLiteral("Label1_1"));
         QVERIFY(wrapped->heightForWidth(wrapped->width()) <= wrapped->height());
-        for (const auto* name : {"cmdConditions", "cmdOK", "cmdCancel"}) {
+        for (const auto* name : {"cmdConditions", "cmdFind", "cmdOK", "cmdCancel"}) {
             auto* button = f.control<QPushButton>(name);
             const QFontMetrics metrics(button->font());
             QVERIFY2(metrics.horizontalAdvance(button->text().remove('&')) + 8 <= button->width(),

@@ -12,6 +12,7 @@
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QProgressDialog>
 #include <QSet>
 #include <QThread>
@@ -88,14 +89,29 @@ private slots:
         m_editor.reset();
     }
 
-    // Conditions defined, their lookup to be added to the current one.
+    // Conditions defined, their lookup to be added to a current one of 40 contacts, and what Find
+    // tells of it.
     void mainDialog()
     {
         m_main->init();
-        m_main->start(demoContent(), std::nullopt);
+        Ids current;
+        for (std::size_t i = 0; i < 40; ++i)
+            current.push_back(demoContent().contacts.at(i).id);
+        m_main->start(demoContent(), current);
         m_main->perform(QStringLiteral("Label1_1"));
-        m_main->perform(QStringLiteral("editorDone"));
+        m_main->form().setConditionsEditor([](QWidget*) {
+            conditions::ConditionSet& set = conditions::conditionSet();
+            set.strCondField[0] = "Products";
+            set.strCondItems[0] = {"Sales Suite"};
+            set.booCondMatchAny[0] = true;
+        });
+        m_main->click(QStringLiteral("cmdConditions"));
         m_main->click(QStringLiteral("Label4_1"));
+        m_main->click(QStringLiteral("cmdFind"));
+        QVERIFY2(m_main->form().findChild<QLabel*>(QStringLiteral("lblFindResult"))
+                     ->text()
+                     .contains(QStringLiteral("already in the current lookup")),
+                 "Find told nothing");
         save(m_main->form(), QStringLiteral("main-dialog.png"));
     }
 
