@@ -88,6 +88,7 @@ public:
     void OpenEx(const std::string&) override { refuse(); }
     std::shared_ptr<host::DropDownListTable> ListTable() override { refuse(); }
     std::shared_ptr<host::ContactTable> Contact() override { refuse(); }
+    std::string Identity() override { refuse(); }
     void Close() override { refuse(); }
 
     void LoadLookUpQuery(std::string path) override

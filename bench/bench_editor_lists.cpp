@@ -67,6 +67,7 @@ public:
         ++m_calls;
         return std::make_shared<Counting<host::Table>>(m_database->sales(), m_calls);
     }
+    std::string Identity() override { return m_database->Identity(); }
     void Close() override { m_database->Close(); }
 
 private:

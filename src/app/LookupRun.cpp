@@ -34,6 +34,7 @@ void LookupRun::load(const SavedLookupPlace& place)
     m_objects.objDB->OpenEx("");
     m_objects.objListTable = m_objects.objDB->ListTable();
     m_objects.objContacts = m_objects.objDB->Contact();
+    m_databaseIdentity = m_objects.objDB->Identity();
     m_savedLookupPath = place();
     if (!m_savedLookupPath.empty())
         held(m_objects.objApp).SaveCurrentLookup(m_savedLookupPath);
@@ -84,14 +85,32 @@ bool LookupRun::currentLookupHas(std::string_view contactId, conditions::RunMoni
                                          monitor);
 }
 
-void LookupRun::show(const conditions::IdString& contactIds)
+LookupRun::ShowResult LookupRun::show(const conditions::IdString& contactIds)
 {
-    // The user may have closed the database while the run read it: then the host is left as it
-    // was. One call, where a check of every contact would read the whole contact table.
-    if (!held(m_objects.objApp).IsDBOpen())
-        throw host::Fault(host::Fault::HostCallFailed, "No database is open in the host");
+    host::Application& application = held(m_objects.objApp);
+    if (m_databaseIdentity.empty()) {
+        // A host that cannot tell which database it has open: one call tells whether the user
+        // closed it while the run read it, where a check of every contact would read the whole
+        // contact table.
+        if (!application.IsDBOpen())
+            return ShowResult::DatabaseClosed;
+    } else {
+        // Every stand-in database numbers its contacts alike, so that the contacts read from one
+        // would mostly be found in another: the host refuses to change anything unless it still
+        // has open the database that the run read.
+        application.RequireDatabase(m_databaseIdentity);
+    }
     m_showing = true;
-    held(m_objects.objApp).Command(ShowLookupCommand);
+    try {
+        application.Command(ShowLookupCommand);
+    } catch (const host::Fault& fault) {
+        if (fault.kind() != host::Fault::Kind::DatabaseClosed
+            && fault.kind() != host::Fault::Kind::DatabaseSwitched)
+            throw;
+        m_showing = false;
+        return fault.kind() == host::Fault::Kind::DatabaseClosed ? ShowResult::DatabaseClosed
+                                                                 : ShowResult::AnotherDatabaseOpen;
+    }
     m_objects.objView = held(m_objects.objViews).Create("CV", 1);
     // CreateLookup takes the text by reference, so the host could change it; the IdString keeps
     // its text to itself, so that its text and its IDs always agree. The host gets a copy.
@@ -99,13 +118,32 @@ void LookupRun::show(const conditions::IdString& contactIds)
     try {
         held(m_objects.objView).CreateLookup(lookupText);
     } catch (const host::Fault& fault) {
-        // The host refuses a lookup with a contact it does not have (another database opened, or
-        // a contact deleted, since the run read them; the host names the first one), and shows
-        // the view it has just opened without one.
+        // A refusal the host names (a contact it does not have, the database gone or switched
+        // since the command) leaves the view it has just opened empty; after any other fault
+        // nobody knows what the view shows, or whether the host still runs.
+        const bool refused = fault.kind() != host::Fault::Kind::Failure;
         throw host::Fault(fault.number(),
-                          fault.description() + "; the host now shows a new, empty contact view");
+                          fault.description()
+                              + (refused ? "; the host now shows a new, empty contact view"
+                                         : "; the host has opened a new contact view, and what it "
+                                           "shows is not known"));
     }
     m_objects.objView->SetActiveTab("Sales/Opportunities");
+    return ShowResult::Shown;
+}
+
+std::string LookupRun::leftAsItWasText(ShowResult result)
+{
+    switch (result) {
+    case ShowResult::DatabaseClosed:
+        return "The database was closed in the host during the run: the host is left as it was.";
+    case ShowResult::AnotherDatabaseOpen:
+        return "Another database was opened in the host during the run: the host is left as it "
+               "was.";
+    case ShowResult::Shown:
+        break;
+    }
+    return {};
 }
 
 bool LookupRun::hostHasDatabaseOpen() noexcept

@@ -68,12 +68,25 @@ public:
     // the contact table, which is walked up to the contact.
     bool currentLookupHas(std::string_view contactId, conditions::RunMonitor& monitor);
 
+    // How a show ended.
+    enum class ShowResult {
+        Shown,
+        // The host has no database open any more, or another one than the run read: the host
+        // is left as it was.
+        DatabaseClosed,
+        AnotherDatabaseOpen,
+    };
+
     // Has the host open a new contact view with exactly `contactIds`, its Sales/Opportunities tab
-    // in front. A database closed under the run is fault 440 before the host changes anything.
-    // A lookup the host refuses (a contact it does not have: another database opened, or the
-    // contact deleted, under the run) is the host's fault, its text saying that the host now
-    // shows a new, empty contact view.
-    void show(const conditions::IdString& contactIds);
+    // in front. Before the host changes anything, the run makes sure that the host still has the
+    // database open that the run read: where the host can tell which one it has open, as part of
+    // the host's first change; elsewhere only that a database is open. Once the host has opened
+    // the view, a lookup that the host refuses and names (a contact it does not have) is the
+    // host's fault, its text saying that the host now shows a new, empty contact view; any other
+    // fault there says that the host opened a new contact view whose content is not known.
+    [[nodiscard]] ShowResult show(const conditions::IdString& contactIds);
+    // The user's words for a show that left the host as it was.
+    static std::string leftAsItWasText(ShowResult result);
     // Whether the host still has a database open, for a caller that met a fault while it read the
     // host: false also when the host does not answer.
     bool hostHasDatabaseOpen() noexcept;
@@ -108,6 +121,8 @@ private:
     // Where the load had the host write the lookup current at start; Add, Narrow and Remove have
     // the host load it back.
     std::string m_savedLookupPath;
+    // Which database the load attached to, as the host names it; empty when the host cannot tell.
+    std::string m_databaseIdentity;
     bool m_showing = false;
 };
 

@@ -222,19 +222,26 @@ int LookupCommand::attachAndRun()
         writeError(QStringLiteral("No records were found that match the specified criteria."));
         return status::NoneFound;
     }
-    if (!m_request.dryRun)
-        showTheLookup(contactIds);
+    if (!m_request.dryRun) {
+        const auto shown = showTheLookup(contactIds);
+        if (shown != app::LookupRun::ShowResult::Shown) {
+            // As a host without an open database at start: nothing on standard output.
+            m_run.release();
+            writeError(QString::fromStdString(app::LookupRun::leftAsItWasText(shown)));
+            return status::Refused;
+        }
+    }
     m_run.release();
     writeResult(contactIds, !m_request.dryRun);
     return status::Found;
 }
 
-void LookupCommand::showTheLookup(const IdString& contactIds)
+app::LookupRun::ShowResult LookupCommand::showTheLookup(const IdString& contactIds)
 {
     // Once the host starts showing, the host is to show the whole view, and the output to say so.
     // So a wait for a busy host from here on is waited out.
     InterruptWatch::hostChangesFromNowOn();
-    m_run.show(contactIds);
+    return m_run.show(contactIds);
 }
 
 conditions::LookupOutcome LookupCommand::collectTheLookup(conditions::RunMonitor& progress)

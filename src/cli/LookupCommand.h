@@ -62,7 +62,7 @@ private:
     int writeExplanation(const std::optional<ExplainedContact>& contact);
     void writeResult(const conditions::IdString& contactIds, bool shown) const;
     std::string resultText(const conditions::IdString& contactIds, bool shown) const;
-    void showTheLookup(const conditions::IdString& contactIds);
+    app::LookupRun::ShowResult showTheLookup(const conditions::IdString& contactIds);
     int reportStopped();
     void releaseWhatIsHeld();
     // Ends the run (conditions::RunStopped) when a signal has asked it to stop.

@@ -19,6 +19,9 @@ public:
     virtual std::shared_ptr<DropDownListTable> ListTable() = 0;
     virtual std::shared_ptr<ContactTable> Contact() = 0;
     virtual std::shared_ptr<Table> sales() = 0;
+    // Which database this object is attached to: the same text whenever the host has that same
+    // file open, another for any other file (a copy included); empty when the host cannot tell.
+    virtual std::string Identity() = 0;
     // Detaches this object; the host keeps its database open.
     virtual void Close() = 0;
 };

@@ -9,4 +9,9 @@ Fault::Fault(int number, const std::string& description, std::string hint)
 {
 }
 
+Fault::Fault(Kind kind, const std::string& description)
+    : std::runtime_error(description), m_number(HostCallFailed), m_kind(kind)
+{
+}
+
 } // namespace host

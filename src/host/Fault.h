@@ -26,17 +26,34 @@ public:
     static constexpr int MemberNotFound = 438;
     static constexpr int HostCallFailed = 440;
 
+    // What a failing host call did, where the caller must tell the failures apart to say what the
+    // host now holds.
+    enum class Kind {
+        // Anything else: what the host did before it failed is not known.
+        Failure,
+        // The host refused what it names (a contact it does not have) and changed nothing for it.
+        Refused,
+        // The host changed nothing: it has no database open any more.
+        DatabaseClosed,
+        // The host changed nothing: it has another database open than the one the call was for.
+        DatabaseSwitched,
+    };
+
     // `hint`, when given, is one more line for the user after the description: what to change
     // so that the call can succeed (where the host's names are set, say).
     Fault(int number, const std::string& description, std::string hint = {});
+    // A failed host call (fault 440) of the given kind.
+    Fault(Kind kind, const std::string& description);
 
     int number() const noexcept { return m_number; }
     std::string description() const { return what(); }
     const std::string& hint() const noexcept { return m_hint; }
+    Kind kind() const noexcept { return m_kind; }
 
 private:
     int m_number;
     std::string m_hint;
+    Kind m_kind = Kind::Failure;
 };
 
 } // namespace host

@@ -185,6 +185,9 @@ public:
         m_recorder.record("Command", std::to_string(commandNumber));
         m_app->Command(commandNumber);
     }
+    // Not logged: the stand-in hosts' own means to check which database they have open, which
+    // the host's automation interface does not have.
+    void RequireDatabase(const std::string& identity) override { m_app->RequireDatabase(identity); }
 
 private:
     std::shared_ptr<Application> m_app;
@@ -221,6 +224,8 @@ public:
         return std::make_shared<RecordingTableOf<Table>>(m_db->sales(), m_recorder.journal(),
                                                          "Table");
     }
+    // Not logged, as RequireDatabase.
+    std::string Identity() override { return m_db->Identity(); }
     void Close() override
     {
         m_recorder.record("Close");

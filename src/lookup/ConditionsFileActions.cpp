@@ -8,6 +8,7 @@
 #include "conditionsfile/ConditionsFileText.h"
 #include "conditionsfile/EmptyRanges.h"
 #include "conditionsfile/UnlistedItems.h"
+#include "host/Fault.h"
 #include "host/LocalDateTime.h"
 #include "host/QuotedText.h"
 #include "lookup/RecentConditionsFiles.h"
@@ -28,6 +29,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace lookup::ConditionsFileActions {
@@ -54,6 +56,22 @@ QString chooseFile(QWidget* parent, FileDialogRequest::Purpose purpose, const QS
 QString shownName(const QString& path)
 {
     return QString::fromStdString(host::printable(QFileInfo(path).fileName().toStdString()));
+}
+
+// The folder of the last file and the list of recent files are a convenience: a settings store
+// that takes no writes is told, and the file just opened or saved stays opened or saved.
+template <typename Change>
+void changeRecentFiles(Change&& change)
+{
+    try {
+        change();
+    } catch (const host::Fault& fault) {
+        if (fault.number() != host::Fault::FileAccess)
+            throw;
+        tell(QStringLiteral("The list of recent files cannot be kept: %1")
+                 .arg(QString::fromStdString(fault.description())),
+             QMessageBox::Warning);
+    }
 }
 
 // Where the next file dialog starts: the folder of the file just opened or saved.
@@ -192,8 +210,10 @@ bool openFile(const QWidget* parent, const QString& path, host::DropDownListTabl
         return false;
     }
     conditions::conditionSet() = *read.conditions;
-    rememberFolderOf(path);
-    RecentConditionsFiles::add(path);
+    changeRecentFiles([&path] {
+        rememberFolderOf(path);
+        RecentConditionsFiles::add(path);
+    });
     tellAfterOpening(parent, name, *read.conditions, lists);
     return true;
 }
@@ -211,12 +231,21 @@ bool open(QWidget* parent, host::DropDownListTable& lists)
 
 bool openRecent(host::DropDownListTable& lists, const QString& path)
 {
-    // A link whose file has gone has gone with it.
-    if (!QFileInfo::exists(path)) {
-        RecentConditionsFiles::remove(path);
+    // A link whose file has gone has gone with it; a file that cannot be reached (a folder that
+    // cannot be searched) is still there, and stays on the list.
+    std::error_code error;
+    const std::filesystem::file_status status =
+        std::filesystem::status(std::filesystem::path(path.toStdU16String()), error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        changeRecentFiles([&path] { RecentConditionsFiles::remove(path); });
         tell(QStringLiteral("%1 no longer exists. It is taken off the list of recent files.")
-                 .arg(QString::fromStdString(
-                     host::printable(QDir::toNativeSeparators(path).toStdString()))),
+                 .arg(shownName(path)),
+             QMessageBox::Warning);
+        return false;
+    }
+    if (error) {
+        tell(QStringLiteral("%1 cannot be opened: %2")
+                 .arg(shownName(path), QString::fromStdString(error.message())),
              QMessageBox::Warning);
         return false;
     }
@@ -247,8 +276,10 @@ void save(QWidget* parent)
         failed(file.errorString());
         return;
     }
-    rememberFolderOf(path);
-    RecentConditionsFiles::add(path);
+    changeRecentFiles([&path] {
+        rememberFolderOf(path);
+        RecentConditionsFiles::add(path);
+    });
 }
 
 } // namespace lookup::ConditionsFileActions

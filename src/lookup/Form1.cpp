@@ -538,7 +538,23 @@ void Form1::ShowLookup(conditions::IdString& contactIds)
         ReportNoRecords();
         return;
     }
-    m_run.show(contactIds);
+    if (const auto shown = m_run.show(contactIds); shown != app::LookupRun::ShowResult::Shown) {
+        reportHostLeftAsItWas(shown);
+        return;
+    }
+    std::int16_t releaseApp = 1;
+    std::int16_t releaseDatabase = 1;
+    std::int16_t endProgram = 1;
+    ReleaseHostObjects(releaseApp, releaseDatabase, endProgram);
+}
+
+// Told as a start without an open database is: the user opens the database and starts again.
+void Form1::reportHostLeftAsItWas(app::LookupRun::ShowResult result)
+{
+    hide();
+    m_busyCursor.reset();
+    ui::MessageBoxes::show({QString::fromStdString(app::LookupRun::leftAsItWasText(result)),
+                            app::programName(), QMessageBox::NoIcon, QMessageBox::Ok});
     std::int16_t releaseApp = 1;
     std::int16_t releaseDatabase = 1;
     std::int16_t endProgram = 1;

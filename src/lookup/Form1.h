@@ -119,6 +119,8 @@ private:
     std::optional<conditions::LookupOutcome> collectTheLookup();
     void ShowLookup(conditions::IdString& contactIds);
     void ReportNoRecords();
+    // The run ends without a view: the host's database changed under it.
+    void reportHostLeftAsItWas(app::LookupRun::ShowResult result);
 
     std::array<QWidget*, 2> Line1{};
     QGroupBox* Frame1 = nullptr;

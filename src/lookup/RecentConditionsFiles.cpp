@@ -11,10 +11,21 @@ namespace lookup::RecentConditionsFiles {
 
 namespace {
 
-// The file system decides whether two names are one file (letter case on Windows).
+QString cleanAbsolutePath(const QString& file)
+{
+    return QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+}
+
+// Where both files exist, the file system decides whether two names are one file (letter case on
+// Windows); otherwise their clean absolute paths do, so that two files that have gone are not
+// taken for one.
 bool sameFile(const QString& one, const QString& other)
 {
-    return QFileInfo(one) == QFileInfo(other);
+    const QFileInfo oneInfo(one);
+    const QFileInfo otherInfo(other);
+    if (oneInfo.exists() && otherInfo.exists())
+        return oneInfo == otherInfo;
+    return cleanAbsolutePath(one) == cleanAbsolutePath(other);
 }
 
 QStringList without(QStringList files, const QString& file)
@@ -37,7 +48,7 @@ QStringList files()
 void add(const QString& file)
 {
     QStringList kept = without(files(), file);
-    kept.prepend(QDir::cleanPath(QFileInfo(file).absoluteFilePath()));
+    kept.prepend(cleanAbsolutePath(file));
     if (kept.size() > MostKept)
         kept.resize(MostKept);
     app::ConditionSettings::storeRecentConditionsFiles(kept);

@@ -16,8 +16,9 @@
 // The show of a run whose host changed between the reading of the sales and the show, with the
 // host in another process, reached through automation: the run ends as it does with the host in
 // process. The user is never left with a view that the fault does not tell of: a closed database
-// is caught before the host changes anything; a lookup the host refuses is the host's fault,
-// whose text says that the host now shows a new, empty view.
+// is caught before the host changes anything, and the run says so; a lookup the host refuses
+// (its own error for a refusal) is the host's fault, whose text says that the host now shows a
+// new, empty view.
 
 namespace {
 
@@ -50,7 +51,8 @@ enum class Change { CloseDatabase, OpenAnother, DeleteContact };
 struct ChangeCase {
     std::string name;
     Change change;
-    // Part of the fault's text.
+    // Part of the fault's text; empty when the show ends without a fault, the host left as it
+    // was.
     std::string mentioned;
     // Whether the host has opened a view (then empty) and received the command before it.
     bool viewShown;
@@ -94,8 +96,9 @@ TEST_P(ShowAfterHostChange, EndsWithTheUserTold)
 
     std::string description;
     try {
-        run.show(found);
-        ADD_FAILURE() << "the show did not fault";
+        const auto shown = run.show(found);
+        EXPECT_TRUE(c.mentioned.empty()) << "the show did not fault";
+        EXPECT_EQ(shown, app::LookupRun::ShowResult::DatabaseClosed);
     } catch (const host::Fault& fault) {
         EXPECT_EQ(fault.number(), host::Fault::HostCallFailed);
         description = fault.description();
@@ -120,8 +123,7 @@ TEST_P(ShowAfterHostChange, EndsWithTheUserTold)
 INSTANTIATE_TEST_SUITE_P(
     Changes, ShowAfterHostChange,
     testing::Values(
-        ChangeCase{"database_closed", Change::CloseDatabase, "No database is open in the host",
-                   false},
+        ChangeCase{"database_closed", Change::CloseDatabase, "", false},
         ChangeCase{"another_database_opened", Change::OpenAnother,
                    "Unknown contact ID \"" + P + "\"", true},
         ChangeCase{"a_contact_deleted", Change::DeleteContact, "Unknown contact ID \"" + Q + "\"",

@@ -607,8 +607,9 @@ private slots:
             QVERIFY(lookupRun.attach());
             const std::string savedLookup = app::hostPath(m_files->filePath("~currentLU.lku"));
             lookupRun.load([&savedLookup] { return savedLookup; });
-            lookupRun.show(
-                lookupRun.collectAllContacts(mode, conditions::unmonitored()).contactIds);
+            QCOMPARE(lookupRun.show(
+                         lookupRun.collectAllContacts(mode, conditions::unmonitored()).contactIds),
+                     app::LookupRun::ShowResult::Shown);
             lookupRun.release();
             run = withSavedLookupNamed(recording->calls());
         }

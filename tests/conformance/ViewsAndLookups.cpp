@@ -54,6 +54,9 @@ struct BadIdsCase {
     std::string name;
     std::string ids;
     std::string mentions;
+    // Whether the host names an ID it refuses (Fault::Kind::Refused), which the program tells as
+    // a view left empty; a text that is no list of IDs is any other fault.
+    bool namesAnId;
     friend void PrintTo(const BadIdsCase& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -68,6 +71,11 @@ TEST_P(BadContactIds, AreRefused)
     const auto view = application()->Views()->Create("CV", 1);
     std::string ids = c.ids;
     EXPECT_TRUE(fails(Fault::HostCallFailed, c.mentions, [&] { view->CreateLookup(ids); }));
+    try {
+        view->CreateLookup(ids);
+    } catch (const Fault& fault) {
+        EXPECT_EQ(fault.kind() == Fault::Kind::Refused, c.namesAnId);
+    }
     const Shown shown = host().shown();
     ASSERT_EQ(shown.views.size(), 1u);
     EXPECT_TRUE(shown.views[0].contacts.empty());
@@ -77,20 +85,20 @@ TEST_P(BadContactIds, AreRefused)
 INSTANTIATE_TEST_SUITE_P(
     Sample, BadContactIds,
     testing::Values(
-        BadIdsCase{"13_characters", "ZZZZZZ000001Z", "multiple of 12"},
-        BadIdsCase{"11_characters", "ZZZZZZ00000", "multiple of 12"},
-        BadIdsCase{"one_and_a_half_IDs", "ZZZZZZ000001AAAAAA", "multiple of 12"},
-        BadIdsCase{"unknown_ID", "ZZZZZZ000001XXXXXX000001", "XXXXXX000001"},
-        BadIdsCase{"other_case", "zzzzzz000001", "zzzzzz000001"},
-        BadIdsCase{"repeated_ID", "AAAAAA000002ZZZZZZ000001AAAAAA000002", "twice"},
+        BadIdsCase{"13_characters", "ZZZZZZ000001Z", "multiple of 12", false},
+        BadIdsCase{"11_characters", "ZZZZZZ00000", "multiple of 12", false},
+        BadIdsCase{"one_and_a_half_IDs", "ZZZZZZ000001AAAAAA", "multiple of 12", false},
+        BadIdsCase{"unknown_ID", "ZZZZZZ000001XXXXXX000001", "XXXXXX000001", true},
+        BadIdsCase{"other_case", "zzzzzz000001", "zzzzzz000001", true},
+        BadIdsCase{"repeated_ID", "AAAAAA000002ZZZZZZ000001AAAAAA000002", "twice", true},
         BadIdsCase{"first_unknown_in_the_order_given",
                    "ZZZZZZ000001YYYYYY000009AAAAAA000002BBBBBB000000",
-                   "Unknown contact ID \"YYYYYY000009\""},
+                   "Unknown contact ID \"YYYYYY000009\"", true},
         BadIdsCase{"first_repeat_in_the_order_given",
                    "MMMMMM000003ZZZZZZ000001ZZZZZZ000001MMMMMM000003",
-                   "\"ZZZZZZ000001\" occurs twice"},
+                   "\"ZZZZZZ000001\" occurs twice", true},
         BadIdsCase{"unknown_before_a_repeat", "QQQQQQ000009AAAAAA000002AAAAAA000002",
-                   "Unknown contact ID \"QQQQQQ000009\""}),
+                   "Unknown contact ID \"QQQQQQ000009\"", true}),
     caseName<BadIdsCase>);
 
 struct ViewTypeCase {

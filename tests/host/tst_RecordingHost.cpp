@@ -50,6 +50,7 @@ struct FakeApplication : host::Application {
     bool IsDBOpen() override { return true; }
     void SaveCurrentLookup(const std::string&) override {}
     void Command(std::int16_t) override {}
+    void RequireDatabase(const std::string&) override {}
     std::shared_ptr<FakeViews> views = std::make_shared<FakeViews>();
 };
 
@@ -64,6 +65,7 @@ struct FakeDatabase : host::Database {
     {
         return std::static_pointer_cast<host::ContactTable>(std::make_shared<FakeTable>());
     }
+    std::string Identity() override { return {}; }
     void Close() override {}
 };
 

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -479,35 +480,75 @@ private slots:
                               "&3 " + QDir::toNativeSeparators(m_files->filePath("a/deals.json"))}));
     }
 
-    // A file that has gone is told and taken off the list, the record left as it was; a file
-    // with problems stays on the list.
+    void aRecentFileThatHasGone_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("a file removed") << "gone.json";
+        QTest::newRow("a link whose file was removed") << "link.json";
+    }
+
+    // A file that has gone is told and taken off the list, the record left as it was; other
+    // files that have gone stay on it until they are chosen. A file with problems stays on the
+    // list.
     void aRecentFileThatHasGone()
     {
+        QFETCH(QString, chosen);
+        const QByteArray widget = R"({"version": 1,
+            "conditions": [{"field": "Products", "items": ["Widget"]}]})";
         const QString kept = writeConditionsAs(QStringLiteral("kept.json"), R"({"version": 1,
             "conditions": [{"field": "Types", "items": ["New"]}]})");
-        const QString gone = writeConditionsAs(QStringLiteral("gone.json"), R"({"version": 1,
-            "conditions": [{"field": "Products", "items": ["Widget"]}]})");
+        const QString alsoGone = writeConditionsAs(QStringLiteral("also gone.json"), widget);
+        const QString gone = writeConditionsAs(QStringLiteral("gone.json"), widget);
+        const QString target = writeConditionsAs(QStringLiteral("target.json"), widget);
+        const QString link = m_files->filePath(QStringLiteral("link.json"));
+        QVERIFY(QFile::link(target, link));
         openFile(kept);
-        openFile(gone);
+        openFile(alsoGone);
+        openFile(chosen == "link.json" ? link : gone);
+        QVERIFY(QFile::remove(alsoGone));
         QVERIFY(QFile::remove(gone));
-        QCOMPARE(recentEntries(), (QStringList{"&1 gone.json", "&2 kept.json"}));
+        QVERIFY(QFile::remove(target));
+        QCOMPARE(recentEntries(),
+                 (QStringList{"&1 " + chosen, "&2 also gone.json", "&3 kept.json"}));
 
         action("mnuRecentConditions0")->trigger();
 
         QCOMPARE(f.boxes().size(), 1);
         QCOMPARE(f.boxes()[0].text,
-                 QDir::toNativeSeparators(gone)
-                     + " no longer exists. It is taken off the list of recent files.");
+                 chosen + " no longer exists. It is taken off the list of recent files.");
         QCOMPARE(f.boxes()[0].icon, QMessageBox::Warning);
-        QCOMPARE(recentEntries(), QStringList{"&1 kept.json"});
+        QCOMPARE(recentEntries(), (QStringList{"&1 also gone.json", "&2 kept.json"}));
         QVERIFY(conditions::conditionSet() == listCondition("Products", {"Widget"}));
 
         writeFile(kept.toStdString(), "{}");
-        action("mnuRecentConditions0")->trigger();
+        action("mnuRecentConditions1")->trigger();
         QCOMPARE(f.boxes().size(), 2);
         QVERIFY(f.boxes()[1].text.startsWith("The conditions in kept.json cannot be opened:"));
-        QCOMPARE(recentEntries(), QStringList{"&1 kept.json"});
+        QCOMPARE(recentEntries(), (QStringList{"&1 also gone.json", "&2 kept.json"}));
         QVERIFY(f.ends().isEmpty());
+    }
+
+    // A settings store that takes no writes costs only the list of recent files: the file is
+    // opened all the same, the user told, and the program goes on.
+    void aListOfRecentFilesThatCannotBeKept()
+    {
+        const QString file = writeConditionsAs(QStringLiteral("deals.json"), R"({"version": 1,
+            "conditions": [{"field": "Products", "items": ["Widget"]}]})");
+        const QString settingsFolder =
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+            + QStringLiteral("/Orvalen");
+        QVERIFY(QDir(settingsFolder).removeRecursively());
+        writeFile(settingsFolder.toStdString(), "a file where the settings' folder belongs");
+
+        openFile(file);
+
+        QVERIFY(conditions::conditionSet() == listCondition("Products", {"Widget"}));
+        QCOMPARE(f.boxes().size(), 1);
+        QVERIFY2(f.boxes()[0].text.startsWith("The list of recent files cannot be kept: "),
+                 qPrintable(f.boxes()[0].text));
+        QCOMPARE(f.boxes()[0].icon, QMessageBox::Warning);
+        QVERIFY(f.ends().isEmpty());
+        QVERIFY(QFile::remove(settingsFolder));
     }
 
     // Conditions opened from a file that counts days from today are saved as the file named them,

@@ -33,12 +33,12 @@ host::CallLog withContactWalk(host::CallLog calls, std::size_t contacts)
     return calls;
 }
 
-// `calls` followed by the show of `lookupText` and the end: one look at whether the host still has
-// a database open before it changes anything; the view follows, then the release.
+// `calls` followed by the show of `lookupText` and the end: the stand-in host checks that it still
+// has the run's database open as part of the command, so the show asks nothing before it; the view
+// follows, then the release.
 host::CallLog withShowAndEnd(host::CallLog calls, const std::string& lookupText)
 {
     calls.insert(calls.end(), {
-        "Application.IsDBOpen()",
         "Application.Command(701)",
         "ViewCollection.Create(\"CV\", 1)",
         "ContactView.CreateLookup(\"" + lookupText + "\")",

@@ -4,6 +4,7 @@
 
 #include "host/Fault.h"
 #include "host/RecordingHost.h"
+#include "host/automation/AutomationFault.h"
 #include "host/automation/Utf16Text.h"
 
 #include <new>
@@ -147,7 +148,7 @@ HRESULT STDMETHODCALLTYPE DispatchAdapter::Invoke(DISPID id, REFIID interfaceId,
             *argumentError = parameters->cArgs - 1 - error.position;
         return error.code;
     } catch (const host::Fault& fault) {
-        return raise(exception, fault.number(), fault.description());
+        return raise(exception, fault.number(), fault.description(), fault.kind());
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     } catch (const std::exception& error) {
@@ -161,8 +162,8 @@ void DispatchAdapter::record(const std::string& line) const
         m_identity.record(m_identity.recordName + "." + line);
 }
 
-HRESULT DispatchAdapter::raise(EXCEPINFO* exception, long number,
-                               const std::string& description) const
+HRESULT DispatchAdapter::raise(EXCEPINFO* exception, long number, const std::string& description,
+                               host::Fault::Kind kind) const
 {
     if (!exception)
         return DISP_E_EXCEPTION;
@@ -175,8 +176,12 @@ HRESULT DispatchAdapter::raise(EXCEPINFO* exception, long number,
     }
     exception->bstrSource = allocated(m_identity.source);
     exception->bstrDescription = allocated(wideDescription);
-    // Basic raises its error numbers in the control facility; wCode stays 0 when scode is set.
-    exception->scode = MAKE_HRESULT(SEVERITY_ERROR, FACILITY_CONTROL, number & 0xFFFF);
+    // Basic raises its error numbers in the control facility, and an object's own errors as
+    // vbObjectError + N; wCode stays 0 when scode is set. Whatever the host refused without a
+    // change (a contact it does not have, a database that has gone) is one error of its own.
+    exception->scode = kind == host::Fault::Kind::Failure
+                           ? MAKE_HRESULT(SEVERITY_ERROR, FACILITY_CONTROL, number & 0xFFFF)
+                           : automation::HostRefusedError;
     return DISP_E_EXCEPTION;
 }
 

@@ -2,6 +2,7 @@
 
 #include "InvokeArguments.h"
 
+#include "host/Fault.h"
 #include "host/automation/Variant.h"
 
 #include <windows.h>
@@ -38,7 +39,8 @@ struct ObjectIdentity {
 //   - Invoke takes a method call or a property get alike (a Basic caller may use either for a
 //     getter), no named arguments, exactly the member's argument count.
 //   - A host::Fault becomes DISP_E_EXCEPTION with EXCEPINFO (source, the fault's description, an
-//     scode that carries the fault's number), as a host written in Basic raises it.
+//     scode that carries the fault's number), as a host written in Basic raises it; a refusal
+//     that changed nothing carries automation::HostRefusedError.
 // Every object holds the server process alive until its last reference goes.
 class DispatchAdapter final : public IDispatch {
 public:
@@ -62,7 +64,8 @@ private:
     ~DispatchAdapter();
 
     void record(const std::string& line) const;
-    HRESULT raise(EXCEPINFO* exception, long number, const std::string& description) const;
+    HRESULT raise(EXCEPINFO* exception, long number, const std::string& description,
+                  host::Fault::Kind kind = host::Fault::Kind::Failure) const;
 
     ObjectIdentity m_identity;
     std::vector<Member> m_members; // DISPID n is m_members[n - 1]

@@ -15,6 +15,8 @@ public:
     bool IsDBOpen() override;
     void SaveCurrentLookup(const std::string& path) override;
     void Command(std::int16_t commandNumber) override;
+    // The host's automation objects do not say which database is open: nothing to require.
+    void RequireDatabase(const std::string& /*identity*/) override {}
 
 private:
     DispatchObject m_application;

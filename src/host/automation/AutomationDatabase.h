@@ -14,6 +14,8 @@ public:
     std::shared_ptr<host::DropDownListTable> ListTable() override;
     std::shared_ptr<host::ContactTable> Contact() override;
     std::shared_ptr<host::Table> sales() override;
+    // The host's automation objects do not say which database they read.
+    std::string Identity() override { return {}; }
     void Close() override;
 
 private:

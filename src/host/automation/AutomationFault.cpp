@@ -79,6 +79,8 @@ host::Fault automationFault(HRESULT result, EXCEPINFO* exception)
         description = systemMessage(result);
     if (description.empty())
         description = "Automation error " + hexadecimal(result);
+    if (result == HostRefusedError)
+        return host::Fault(host::Fault::Kind::Refused, description);
     return host::Fault(host::Fault::HostCallFailed, description);
 }
 

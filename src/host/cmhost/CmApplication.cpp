@@ -22,7 +22,7 @@ void CmApplication::OpenFile(const std::string& path)
 std::shared_ptr<host::ViewCollection> CmApplication::Views()
 {
     requireRunning();
-    return std::make_shared<CmViewCollection>(m_session);
+    return std::make_shared<CmViewCollection>(m_session, m_requiredDatabase);
 }
 
 bool CmApplication::IsDBOpen()
@@ -39,7 +39,12 @@ void CmApplication::SaveCurrentLookup(const std::string& path)
 
 void CmApplication::Command(std::int16_t commandNumber)
 {
-    m_session.recordCommand(commandNumber);
+    m_session.recordCommand(commandNumber, *m_requiredDatabase);
+}
+
+void CmApplication::RequireDatabase(const std::string& identity)
+{
+    *m_requiredDatabase = identity;
 }
 
 void CmApplication::requireRunning() const

@@ -17,11 +17,14 @@ public:
     // Writes the current lookup in the format of LookupFile (fault 440 when no database is open).
     void SaveCurrentLookup(const std::string& path) override;
     void Command(std::int16_t commandNumber) override;
+    void RequireDatabase(const std::string& identity) override;
 
 private:
     void requireRunning() const;
 
     Session m_session;
+    // Shared with the views this object hands out: their lookups are for the same database.
+    std::shared_ptr<std::string> m_requiredDatabase = std::make_shared<std::string>();
 };
 
 } // namespace cmhost

@@ -1,6 +1,7 @@
 #include "host/cmhost/CmDatabase.h"
 
 #include "host/Fault.h"
+#include "host/Utf8Path.h"
 #include "host/cmhost/CmContactTable.h"
 #include "host/cmhost/CmListTable.h"
 #include "host/cmhost/CmSalesTable.h"
@@ -36,6 +37,7 @@ void CmDatabase::OpenEx(const std::string& path)
     Close();
     m_attachment = std::make_shared<DatabaseAttachment>();
     m_attachment->connection = std::move(connection);
+    m_identity = host::utf8FromPath(*database);
 }
 
 std::shared_ptr<host::DropDownListTable> CmDatabase::ListTable()
@@ -51,6 +53,12 @@ std::shared_ptr<host::ContactTable> CmDatabase::Contact()
 std::shared_ptr<host::Table> CmDatabase::sales()
 {
     return std::make_shared<CmSalesTable>(attachment());
+}
+
+std::string CmDatabase::Identity()
+{
+    attachment();
+    return m_identity;
 }
 
 void CmDatabase::Close()

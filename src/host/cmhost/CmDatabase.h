@@ -18,6 +18,8 @@ public:
     std::shared_ptr<host::DropDownListTable> ListTable() override;
     std::shared_ptr<host::ContactTable> Contact() override;
     std::shared_ptr<host::Table> sales() override;
+    // The database file's absolute path, every link resolved, as the host names its open one.
+    std::string Identity() override;
     void Close() override;
 
 private:
@@ -25,6 +27,7 @@ private:
 
     Session m_session;
     std::shared_ptr<DatabaseAttachment> m_attachment;
+    std::string m_identity;
 };
 
 } // namespace cmhost

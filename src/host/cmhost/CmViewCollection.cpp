@@ -6,8 +6,9 @@
 
 namespace cmhost {
 
-CmViewCollection::CmViewCollection(Session session)
-    : m_session(std::move(session))
+CmViewCollection::CmViewCollection(Session session,
+                                   std::shared_ptr<const std::string> requiredDatabase)
+    : m_session(std::move(session)), m_requiredDatabase(std::move(requiredDatabase))
 {
 }
 
@@ -20,7 +21,7 @@ std::shared_ptr<host::ContactView> CmViewCollection::Create(const std::string& v
                               std::to_string(option) + ": only contact views (\"CV\", 1) exist");
     }
     const std::int64_t view = m_session.createView(viewType);
-    return std::make_shared<CmContactView>(m_session, view);
+    return std::make_shared<CmContactView>(m_session, view, m_requiredDatabase);
 }
 
 } // namespace cmhost

@@ -149,12 +149,12 @@ void throwAtFirstUnknownOrRepeated(SqliteConnection& database, const std::vector
     }
     // An unknown ID's repeats come after its first occurrence, so the two never meet at one place.
     if (firstRepeat < firstUnknown) {
-        throw host::Fault(host::Fault::HostCallFailed,
+        throw host::Fault(host::Fault::Kind::Refused,
                           "The contact ID " + host::quoted(ids[firstRepeat])
                               + " occurs twice in the lookup");
     }
     if (firstUnknown != None) {
-        throw host::Fault(host::Fault::HostCallFailed,
+        throw host::Fault(host::Fault::Kind::Refused,
                           "Unknown contact ID " + host::quoted(ids[firstUnknown]) + ": no such contact in " +
                               host::utf8FromPath(database.file()));
     }

@@ -212,8 +212,21 @@ const fs::path& requireOpenDatabase(const HostRow& row)
 {
     requireRunning(row);
     if (!row.openDatabase)
-        hostCallFailed("No database is open in the host");
+        throw host::Fault(host::Fault::Kind::DatabaseClosed, "No database is open in the host");
     return *row.openDatabase;
+}
+
+// A change meant for the database `required` names (empty: for any) is refused, before anything
+// changes, when the host has none or another one open.
+void requireDatabase(const HostRow& row, const std::string& required)
+{
+    if (required.empty())
+        return;
+    const fs::path& open = requireOpenDatabase(row);
+    if (host::utf8FromPath(open) != required) {
+        throw host::Fault(host::Fault::Kind::DatabaseSwitched,
+                          "The host has another database open: " + host::utf8FromPath(open));
+    }
 }
 
 void setHost(SqliteConnection& db, bool running, const std::optional<fs::path>& openDatabase)
@@ -479,11 +492,14 @@ std::int64_t Session::createView(const std::string& type)
     return view;
 }
 
-void Session::setViewContacts(std::int64_t view, const std::vector<std::string>& contactIds)
+void Session::setViewContacts(std::int64_t view, const std::vector<std::string>& contactIds,
+                              const std::string& requiredDatabase)
 {
     auto db = connect(m_folder, true);
     SqliteTransaction transaction(*db, SqliteTransaction::Kind::Immediate);
-    const fs::path database = requireOpenDatabase(readHost(*db));
+    const HostRow host = readHost(*db);
+    requireDatabase(host, requiredDatabase);
+    const fs::path database = requireOpenDatabase(host);
     requireView(*db, view);
     checkContacts(database, contactIds);
     const std::string contactLines = ContactIds::lines(contactIds);
@@ -508,11 +524,13 @@ void Session::setActiveTab(std::int64_t view, const std::string& tab)
     transaction.commit();
 }
 
-void Session::recordCommand(int number)
+void Session::recordCommand(int number, const std::string& requiredDatabase)
 {
     auto db = connect(m_folder, true);
     SqliteTransaction transaction(*db, SqliteTransaction::Kind::Immediate);
-    requireRunning(readHost(*db));
+    const HostRow host = readHost(*db);
+    requireRunning(host);
+    requireDatabase(host, requiredDatabase);
     auto insert = db->prepare("INSERT INTO commands (number) VALUES (?)");
     insert.bind(1, std::int64_t{number});
     insert.run();

@@ -52,7 +52,9 @@ public:
 
     // What the automation objects ask and tell the host. createView, setViewContacts,
     // setActiveTab and recordCommand are fault 440 when the host does not run; currentLookup and
-    // setViewContacts also when it has no database open.
+    // setViewContacts also when it has no database open. setViewContacts and recordCommand given
+    // a `requiredDatabase` (an open database as the host names it) change nothing unless the host
+    // has that database open: they are then Fault::Kind::DatabaseClosed or DatabaseSwitched.
     bool running() const;
     std::optional<std::filesystem::path> openDatabase() const;
     // The current lookup as the host keeps it ("all contacts" is not expanded).
@@ -63,9 +65,10 @@ public:
     std::int64_t createView(const std::string& type);
     // The view shows exactly `contactIds` in that order, which become the current lookup. Unknown
     // or repeated IDs, and a view that no longer exists, are faults.
-    void setViewContacts(std::int64_t view, const std::vector<std::string>& contactIds);
+    void setViewContacts(std::int64_t view, const std::vector<std::string>& contactIds,
+                         const std::string& requiredDatabase = {});
     void setActiveTab(std::int64_t view, const std::string& tab);
-    void recordCommand(int number);
+    void recordCommand(int number, const std::string& requiredDatabase = {});
 
 private:
     std::filesystem::path m_folder;

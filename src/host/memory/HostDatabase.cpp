@@ -50,11 +50,12 @@ std::vector<std::size_t> HostDatabase::contactPositions(const std::vector<std::s
     for (const auto& id : ids) {
         const auto found = m_contactPositions.find(id);
         if (found == m_contactPositions.end()) {
-            hostCallFailed("Unknown contact ID " + host::quoted(id) + ": no such contact in " +
-                           m_name);
+            throw host::Fault(host::Fault::Kind::Refused, "Unknown contact ID " + host::quoted(id)
+                                                              + ": no such contact in " + m_name);
         }
         if (!seen.insert(id).second)
-            hostCallFailed("The contact ID " + host::quoted(id) + " occurs twice in the lookup");
+            throw host::Fault(host::Fault::Kind::Refused,
+                              "The contact ID " + host::quoted(id) + " occurs twice in the lookup");
         positions.push_back(found->second);
     }
     return positions;

@@ -20,7 +20,7 @@ void MemoryApplication::OpenFile(const std::string& path)
 std::shared_ptr<host::ViewCollection> MemoryApplication::Views()
 {
     m_host->requireRunning();
-    return std::make_shared<MemoryViewCollection>(m_host);
+    return std::make_shared<MemoryViewCollection>(m_host, m_requiredDatabase);
 }
 
 bool MemoryApplication::IsDBOpen()
@@ -35,7 +35,14 @@ void MemoryApplication::SaveCurrentLookup(const std::string& path)
 
 void MemoryApplication::Command(std::int16_t commandNumber)
 {
+    m_host->requireRunning();
+    m_host->requireDatabase(*m_requiredDatabase);
     m_host->recordCommand(commandNumber);
+}
+
+void MemoryApplication::RequireDatabase(const std::string& identity)
+{
+    *m_requiredDatabase = identity;
 }
 
 } // namespace memoryhost

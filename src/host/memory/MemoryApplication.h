@@ -17,9 +17,12 @@ public:
     // Writes the current lookup as LookupFile does (fault 440 when no database is open).
     void SaveCurrentLookup(const std::string& path) override;
     void Command(std::int16_t commandNumber) override;
+    void RequireDatabase(const std::string& identity) override;
 
 private:
     std::shared_ptr<MemoryHost> m_host;
+    // Shared with the views this object hands out: their lookups are for the same database.
+    std::shared_ptr<std::string> m_requiredDatabase = std::make_shared<std::string>();
 };
 
 } // namespace memoryhost

@@ -4,13 +4,15 @@
 
 namespace memoryhost {
 
-MemoryContactView::MemoryContactView(std::shared_ptr<MemoryHost> host, std::int64_t view)
-    : m_host(std::move(host)), m_view(view)
+MemoryContactView::MemoryContactView(std::shared_ptr<MemoryHost> host, std::int64_t view,
+                                     std::shared_ptr<const std::string> requiredDatabase)
+    : m_host(std::move(host)), m_view(view), m_requiredDatabase(std::move(requiredDatabase))
 {
 }
 
 void MemoryContactView::CreateLookup(std::string& ids)
 {
+    m_host->requireDatabase(*m_requiredDatabase);
     m_host->setViewContacts(m_view, host::ContactId::split(ids));
 }
 

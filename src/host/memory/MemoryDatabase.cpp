@@ -46,6 +46,11 @@ std::shared_ptr<host::Table> MemoryDatabase::sales()
     return std::make_shared<MemorySalesTable>(attachment());
 }
 
+std::string MemoryDatabase::Identity()
+{
+    return attachment()->database->name();
+}
+
 void MemoryDatabase::Close()
 {
     if (m_attachment)

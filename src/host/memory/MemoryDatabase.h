@@ -18,6 +18,8 @@ public:
     std::shared_ptr<host::DropDownListTable> ListTable() override;
     std::shared_ptr<host::ContactTable> Contact() override;
     std::shared_ptr<host::Table> sales() override;
+    // The name of the database it attached to, as the host knows its databases.
+    std::string Identity() override;
     void Close() override;
 
 private:

@@ -120,8 +120,19 @@ const std::shared_ptr<const HostDatabase>& MemoryHost::requireOpenDatabase() con
 {
     requireRunning();
     if (!m_databaseOpen)
-        hostCallFailed("No database is open in the host");
+        throw host::Fault(host::Fault::Kind::DatabaseClosed, "No database is open in the host");
     return m_database;
+}
+
+void MemoryHost::requireDatabase(const std::string& name) const
+{
+    if (name.empty())
+        return;
+    const auto& database = requireOpenDatabase();
+    if (database->name() != name) {
+        throw host::Fault(host::Fault::Kind::DatabaseSwitched,
+                          "The host has another database open: " + database->name());
+    }
 }
 
 host::Lookup MemoryHost::currentLookup() const

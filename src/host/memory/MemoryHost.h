@@ -56,6 +56,9 @@ public:
     void openFile(const std::string& name);
     bool isDatabaseOpen() const;
     const std::shared_ptr<const HostDatabase>& requireOpenDatabase() const;
+    // Fault::Kind::DatabaseClosed when no database is open, DatabaseSwitched when the open one is
+    // not named `name`; nothing when `name` is empty.
+    void requireDatabase(const std::string& name) const;
     // The current lookup as the host keeps it ("all contacts" is not expanded).
     host::Lookup currentLookup() const;
     // A new view of `type`; gives its number. Numbers are never used twice.

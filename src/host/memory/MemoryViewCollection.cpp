@@ -6,8 +6,9 @@
 
 namespace memoryhost {
 
-MemoryViewCollection::MemoryViewCollection(std::shared_ptr<MemoryHost> host)
-    : m_host(std::move(host))
+MemoryViewCollection::MemoryViewCollection(std::shared_ptr<MemoryHost> host,
+                                           std::shared_ptr<const std::string> requiredDatabase)
+    : m_host(std::move(host)), m_requiredDatabase(std::move(requiredDatabase))
 {
 }
 
@@ -20,7 +21,7 @@ std::shared_ptr<host::ContactView> MemoryViewCollection::Create(const std::strin
                               std::to_string(option) + ": only contact views (\"CV\", 1) exist");
     }
     const std::int64_t view = m_host->createView(viewType);
-    return std::make_shared<MemoryContactView>(m_host, view);
+    return std::make_shared<MemoryContactView>(m_host, view, m_requiredDatabase);
 }
 
 } // namespace memoryhost

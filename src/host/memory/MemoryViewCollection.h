@@ -3,18 +3,25 @@
 #include "host/ViewCollection.h"
 #include "host/memory/MemoryHost.h"
 
+#include <memory>
+#include <string>
+
 namespace memoryhost {
 
 // The host's views. Only contact views exist: Create("CV", 1); anything else is fault 440.
 class MemoryViewCollection : public host::ViewCollection {
 public:
-    explicit MemoryViewCollection(std::shared_ptr<MemoryHost> host);
+    // The lookups of the views it creates are for `requiredDatabase` (see
+    // Application::RequireDatabase), as it stands when each is asked.
+    MemoryViewCollection(std::shared_ptr<MemoryHost> host,
+                         std::shared_ptr<const std::string> requiredDatabase);
 
     std::shared_ptr<host::ContactView> Create(const std::string& viewType,
                                               std::int16_t option) override;
 
 private:
     std::shared_ptr<MemoryHost> m_host;
+    std::shared_ptr<const std::string> m_requiredDatabase;
 };
 
 } // namespace memoryhost
