@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "app/FaultText.h"
+#include "cli/CheckHostCommand.h"
 #include "cli/InterruptWatch.h"
 #include "cli/PlatformConsole.h"
 #include "cli/StandardStreams.h"
@@ -32,6 +33,8 @@ const QString Help = QStringLiteral(
     "  --dry-run           find the contacts, but leave the host as it is\n"
     "  --json              one JSON object instead of one contact ID a line, with the days\n"
     "                      that each date condition was resolved to\n"
+    "\n"
+    "orvalen check-host reports what the host hands over (see orvalen check-host --help).\n"
     "\n"
     "Exit status: 0 contacts found, 3 none found, 2 bad usage, a bad file or a refused start,\n"
     "1 a fault, ");
@@ -70,6 +73,28 @@ int runLookup(const QStringList& arguments, CommandWiring wiring,
     return exitStatus;
 }
 
+int runCheckHost(const QStringList& arguments, CommandWiring wiring)
+{
+    const CheckHostCommand::Parsed parsed = CheckHostCommand::parse(arguments);
+    if (!parsed.options && parsed.problem.isEmpty()) {
+        writeToStandardOutput(
+            (CheckHostCommand::Usage + QLatin1Char('\n') + CheckHostCommand::Help)
+                .toLocal8Bit()
+                .toStdString());
+        return status::Found;
+    }
+    if (!parsed.options) {
+        writeError(QStringLiteral("orvalen: check-host: ") + parsed.problem);
+        writeToStandardError(CheckHostCommand::Usage.toLocal8Bit().toStdString());
+        return status::Refused;
+    }
+    InterruptWatch interrupts;
+    const int exitStatus = CheckHostCommand(*parsed.options, std::move(wiring)).run();
+    if (exitStatus == status::Stopped && InterruptWatch::stopRequested())
+        interrupts.endAsTheSignalAsks();
+    return exitStatus;
+}
+
 } // namespace
 
 int runCommandLine(const QStringList& arguments, CommandWiring wiring,
@@ -79,6 +104,8 @@ int runCommandLine(const QStringList& arguments, CommandWiring wiring,
     try {
         if (command == QLatin1String("lookup"))
             return runLookup(arguments.mid(1), std::move(wiring), nativeArguments.mid(1));
+        if (command == QLatin1String("check-host"))
+            return runCheckHost(arguments.mid(1), std::move(wiring));
         if (command == QLatin1String("--help") || command == QLatin1String("-h")
             || command == QLatin1String("help"))
             return showHelp();

@@ -256,6 +256,12 @@ std::shared_ptr<Application> RecordingHost::createApplication()
     return std::make_shared<RecordingApplication>(m_host->createApplication(), m_journal);
 }
 
+// Not a call to the host: not recorded.
+std::string RecordingHost::description() const
+{
+    return m_host->description();
+}
+
 std::shared_ptr<Database> RecordingHost::createDatabase()
 {
     m_journal->record("HostConnector", "createDatabase", {});
