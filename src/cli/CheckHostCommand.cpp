@@ -69,7 +69,10 @@ std::string partsRead(const std::string& form)
         last = part;
         if (!parts.empty())
             parts += ", ";
-        parts += part == 'd' ? "day" : part == 'm' ? "month" : part == 'y' ? "year" : "day or month";
+        parts += part == 'd'   ? "day"
+                 : part == 'm' ? "month"
+                 : part == 'y' ? "year"
+                               : "day or month";
     }
     return parts;
 }
@@ -122,8 +125,8 @@ std::string fieldLine(const FieldSurvey& field, bool showValues)
     }();
     line += "; " + std::to_string(filled) + " not empty";
     if (field.reading != FieldReading::Text)
-        line += ", " + std::to_string(field.readAsKind) + " of them read as " + kindName(field.reading)
-                + "s";
+        line += ", " + std::to_string(field.readAsKind) + " of them read as "
+                + kindName(field.reading) + "s";
     if (field.first && (showValues || field.reading != FieldReading::Text))
         line += "; " + firstValueRead(field, showValues);
     return line + "\n";

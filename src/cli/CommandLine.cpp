@@ -34,7 +34,8 @@ const QString Help = QStringLiteral(
     "  --json              one JSON object instead of one contact ID a line, with the days\n"
     "                      that each date condition was resolved to\n"
     "\n"
-    "orvalen check-host reports what the host hands over (see orvalen check-host --help).\n"
+    "orvalen check-host reports what the host hands over, for you to send us when a\n"
+    "lookup finds what it should not (see orvalen check-host --help).\n"
     "\n"
     "Exit status: 0 contacts found, 3 none found, 2 bad usage, a bad file or a refused start,\n"
     "1 a fault, ");

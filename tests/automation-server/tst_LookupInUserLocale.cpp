@@ -195,7 +195,8 @@ TEST(LookupsInTheUsersLocale, FindWhatTheSameDataFindsInProcess)
             SCOPED_TRACE(std::string(form.name) + ", " + c.name);
             const auto expected = contactsMeeting(inProcess, c.conditions);
             EXPECT_GT(expected.count(), 0u);
-            EXPECT_LT(expected.count(), Demo.contacts) << "a range that passes everyone proves little";
+            EXPECT_LT(expected.count(), Demo.contacts)
+                << "a range that passes everyone proves little";
             EXPECT_EQ(contactsMeeting(*program, c.conditions).ids(), expected.ids());
         }
     }

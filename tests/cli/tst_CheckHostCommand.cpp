@@ -64,7 +64,8 @@ private slots:
         const QStringList lines = run.outLines();
         QVERIFY2(lines.value(0).startsWith("Host: the stand-in host cmhost"), qPrintable(run.out));
         QCOMPARE(lines.value(1), QStringLiteral("Database: open"));
-        QCOMPARE(lines.value(2), QStringLiteral("Sales/opportunity records read: 5, the whole table"));
+        QCOMPARE(lines.value(2),
+                 QStringLiteral("Sales/opportunity records read: 5, the whole table"));
         QVERIFY(lines.value(3).startsWith("Host calls: 62 in "));
         QVERIFY(lines.contains("Field 34, Amounts: 1 empty, 4 number; 4 not empty, 4 of them read "
                                "as numbers; first number read as a number"));

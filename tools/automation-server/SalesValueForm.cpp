@@ -82,7 +82,8 @@ std::wstring formatted(double number, int decimals, bool currency, const host::V
                             decimalSeparator.data(), thousandSeparator.data(),
                             localeNumber(LOCALE_INEGCURR), localeNumber(LOCALE_ICURRENCY),
                             symbol.data()};
-        length = GetCurrencyFormatEx(LOCALE_NAME_USER_DEFAULT, 0, input.c_str(), &format, text, 128);
+        length =
+            GetCurrencyFormatEx(LOCALE_NAME_USER_DEFAULT, 0, input.c_str(), &format, text, 128);
     } else {
         NUMBERFMTW format{UINT(decimals), localeNumber(LOCALE_ILZERO), 3, decimalSeparator.data(),
                           thousandSeparator.data(), localeNumber(LOCALE_INEGNUMBER)};
