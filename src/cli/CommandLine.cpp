@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "app/FaultText.h"
+#include "cli/CheckHostCommand.h"
 #include "cli/InterruptWatch.h"
 #include "cli/PlatformConsole.h"
 #include "cli/StandardStreams.h"
@@ -41,6 +42,9 @@ const QString Help = QStringLiteral(
     "  --json             one JSON object instead of one contact ID a line, with\n"
     "                     the days that each date condition was resolved to\n"
     "\n"
+    "orvalen check-host reports what the host hands over, for you to send us when\n"
+    "a lookup finds what it should not (see orvalen check-host --help).\n"
+    "\n"
     "Exit status: 0 contacts found, 3 none found, 2 bad usage, a bad file or a\n"
     "refused start, 1 a fault,\n");
 
@@ -78,6 +82,28 @@ int runLookup(const QStringList& arguments, CommandWiring wiring,
     return exitStatus;
 }
 
+int runCheckHost(const QStringList& arguments, CommandWiring wiring)
+{
+    const CheckHostCommand::Parsed parsed = CheckHostCommand::parse(arguments);
+    if (!parsed.options && parsed.problem.isEmpty()) {
+        writeToStandardOutput(
+            (CheckHostCommand::Usage + QLatin1Char('\n') + CheckHostCommand::Help)
+                .toLocal8Bit()
+                .toStdString());
+        return status::Found;
+    }
+    if (!parsed.options) {
+        writeError(QStringLiteral("orvalen: check-host: ") + parsed.problem);
+        writeToStandardError(CheckHostCommand::Usage.toLocal8Bit().toStdString());
+        return status::Refused;
+    }
+    InterruptWatch interrupts;
+    const int exitStatus = CheckHostCommand(*parsed.options, std::move(wiring)).run();
+    if (exitStatus == status::Stopped && InterruptWatch::stopRequested())
+        interrupts.endAsTheSignalAsks();
+    return exitStatus;
+}
+
 } // namespace
 
 int runCommandLine(const QStringList& arguments, CommandWiring wiring,
@@ -87,6 +113,8 @@ int runCommandLine(const QStringList& arguments, CommandWiring wiring,
     try {
         if (command == QLatin1String("lookup"))
             return runLookup(arguments.mid(1), std::move(wiring), nativeArguments.mid(1));
+        if (command == QLatin1String("check-host"))
+            return runCheckHost(arguments.mid(1), std::move(wiring));
         if (command == QLatin1String("--help") || command == QLatin1String("-h")
             || command == QLatin1String("help"))
             return showHelp();

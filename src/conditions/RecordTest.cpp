@@ -4,7 +4,6 @@
 #include "host/LocalDateTime.h"
 #include "host/QuotedText.h"
 
-#include <charconv>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -27,41 +26,33 @@ bool compareText(const host::Value& value, Compare&& compare)
     return compare(value.toText());
 }
 
-// A numeric field holds numbers. A text that reads wholly as a decimal number counts as that
-// number (a host may hand a number over as text); any other text, a date and an undefined number
-// lie in no range. An infinite number is a number beyond every bound: +infinity lies in a range
-// without maximum, -infinity in none.
-std::optional<double> numberOf(const host::Value& value)
+// A numeric field holds numbers. A text counts as the number that the host's reader reads in it
+// (a host may hand a number over as text); any other text, a date and an undefined number lie in
+// no range. An infinite number is a number beyond every bound: +infinity lies in a range without
+// maximum, -infinity in none.
+std::optional<double> numberOf(const host::Value& value, const host::TextValueReader& texts)
 {
-    double number = 0;
-    switch (value.kind()) {
-    case host::Value::Kind::Number:
+    std::optional<double> number;
+    if (value.kind() == host::Value::Kind::Number)
         number = value.number();
-        break;
-    case host::Value::Kind::Text: {
-        const std::string& text = value.text();
-        const auto read = std::from_chars(text.data(), text.data() + text.size(), number);
-        if (read.ec != std::errc() || read.ptr != text.data() + text.size())
-            return std::nullopt;
-        break;
-    }
-    default:
-        return std::nullopt;
-    }
-    if (std::isnan(number))
+    else if (value.kind() == host::Value::Kind::Text)
+        number = texts.number(value.text());
+    if (!number || std::isnan(*number))
         return std::nullopt;
     return number;
 }
 
-// A date field holds dates; a text in the host's date form counts as that date. The time of day
-// plays no part, and nothing converts time zones: a close date is the calendar day it shows.
-std::optional<std::chrono::local_days> dayOf(const host::Value& value)
+// A date field holds dates; a text counts as the date that the host's reader reads in it. The
+// time of day plays no part, and nothing converts time zones: a close date is the calendar day it
+// shows.
+std::optional<std::chrono::local_days> dayOf(const host::Value& value,
+                                             const host::TextValueReader& texts)
 {
     std::optional<host::LocalDateTime> date;
     if (value.kind() == host::Value::Kind::Date)
         date = value.date();
     else if (value.kind() == host::Value::Kind::Text)
-        date = host::parseDateTime(value.text());
+        date = texts.date(value.text());
     if (!date)
         return std::nullopt;
     return std::chrono::floor<std::chrono::days>(*date);
@@ -80,7 +71,7 @@ class Equals : public RecordTest {
 public:
     explicit Equals(std::string item) : m_item(std::move(item)) {}
     // An empty field equals the empty text and nothing else.
-    bool passes(const host::Value& value) const override
+    bool passes(const host::Value& value, const host::TextValueReader&) const override
     {
         return value.isEmpty()
                    ? m_item.empty()
@@ -96,7 +87,7 @@ private:
 class Includes : public RecordTest {
 public:
     explicit Includes(std::span<const std::string> items) : m_items(items.begin(), items.end()) {}
-    bool passes(const host::Value& value) const override
+    bool passes(const host::Value& value, const host::TextValueReader&) const override
     {
         if (value.isEmpty())
             return m_items.count(std::string()) != 0;
@@ -112,11 +103,11 @@ private:
 class Between : public RecordTest {
 public:
     explicit Between(std::string_view valueText) : Between(rangeEnds(valueText)) {}
-    bool passes(const host::Value& value) const override
+    bool passes(const host::Value& value, const host::TextValueReader& texts) const override
     {
         if (value.isEmpty())
             return false;
-        const auto number = numberOf(value);
+        const auto number = numberOf(value, texts);
         return number && m_low.compare(*number) >= 0 && (!m_high || m_high->compare(*number) <= 0);
     }
 
@@ -141,9 +132,9 @@ public:
         m_from = day(from);
         m_to = day(to);
     }
-    bool passes(const host::Value& value) const override
+    bool passes(const host::Value& value, const host::TextValueReader& texts) const override
     {
-        const auto valueDay = dayOf(value);
+        const auto valueDay = dayOf(value, texts);
         return valueDay && m_from <= *valueDay && *valueDay <= m_to;
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/TextValueReader.h"
 #include "host/Value.h"
 
 #include <memory>
@@ -13,7 +14,14 @@ namespace conditions {
 class RecordTest {
 public:
     virtual ~RecordTest() = default;
-    virtual bool passes(const host::Value& value) const = 0;
+    // Whether a record whose tested field holds `value` passes. A text in a field of numbers or
+    // dates is read as `texts` reads it: the rules of the host that gave it.
+    virtual bool passes(const host::Value& value, const host::TextValueReader& texts) const = 0;
+    // The same with the plain rules of the stand-in hosts.
+    bool passes(const host::Value& value) const
+    {
+        return passes(value, host::TextValueReader::plain());
+    }
 
     // The test of `operatorName` ("Equals", "Includes", "Between" or "BetweenDate", exactly) with
     // its arguments, or nothing for any other name. "Equals", "Between" and "BetweenDate" take one

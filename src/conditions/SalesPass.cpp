@@ -34,6 +34,8 @@ public:
         return m_values[m_read++];
     }
     std::string contact() { return (*this)[host::field::SaleContactId].toText(); }
+    // How the host that gave the fields reads its texts as numbers and dates.
+    const host::TextValueReader& texts() const { return m_table.textValueReader(); }
 
 private:
     // Two tested fields, the collected field and the contact.
@@ -58,7 +60,7 @@ public:
         std::string contact;
         bool matched = false;
         for (std::size_t item = 0; item < m_contactsOfItem.size(); ++item) {
-            if (!m_condition.tests[item]->passes(value))
+            if (!m_condition.tests[item]->passes(value, record.texts()))
                 continue;
             if (!matched)
                 contact = record.contact();
@@ -229,7 +231,7 @@ IdString contactsWithEveryItem(const RecordCondition& condition, TableReader& sa
         RecordFields record(table);
         const host::Value& value = record[condition.field];
         for (std::size_t item = 0; item < condition.tests.size(); ++item) {
-            if (condition.tests[item]->passes(value))
+            if (condition.tests[item]->passes(value, record.texts()))
                 contacts.note(record.contact(), item);
         }
     });
@@ -276,7 +278,7 @@ IdString collectMeeting(std::span<const RecordCondition> conditions, std::int16_
             if (ItemContacts* contacts = itemContactsOf(i))
                 meets = contacts->note(value, record) && meets;
             else
-                meets = condition.tests.front()->passes(value);
+                meets = condition.tests.front()->passes(value, record.texts());
         }
         if (!meets)
             return;

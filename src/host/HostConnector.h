@@ -4,6 +4,7 @@
 #include "host/Database.h"
 
 #include <memory>
+#include <string>
 
 namespace host {
 
@@ -15,6 +16,10 @@ public:
 
     virtual std::shared_ptr<Application> createApplication() = 0; // CMHOST.APPOBJECT
     virtual std::shared_ptr<Database> createDatabase() = 0;       // CMHOST.DATABASE
+
+    // Which host this reaches, as a person would look for it: for a report of the host, never a
+    // call to it.
+    virtual std::string description() const = 0;
 };
 
 } // namespace host

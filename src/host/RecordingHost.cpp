@@ -74,6 +74,13 @@ public:
         m_recorder.record("Data", std::to_string(field));
         return m_table->Data(field);
     }
+    // Recorded as the one Data call that it is.
+    TypedValue typedData(std::int16_t field) override
+    {
+        m_recorder.record("Data", std::to_string(field));
+        return m_table->typedData(field);
+    }
+    const TextValueReader& textValueReader() const override { return m_table->textValueReader(); }
 
 protected:
     std::shared_ptr<Interface> m_table;
@@ -252,6 +259,12 @@ std::shared_ptr<Application> RecordingHost::createApplication()
 {
     m_journal->record("HostConnector", "createApplication", {});
     return std::make_shared<RecordingApplication>(m_host->createApplication(), m_journal);
+}
+
+// Not a call to the host: not recorded.
+std::string RecordingHost::description() const
+{
+    return m_host->description();
 }
 
 std::shared_ptr<Database> RecordingHost::createDatabase()

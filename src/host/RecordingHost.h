@@ -48,6 +48,7 @@ public:
 
     std::shared_ptr<Application> createApplication() override;
     std::shared_ptr<Database> createDatabase() override;
+    std::string description() const override;
 
     const CallLog& calls() const { return *m_log; }
     const std::shared_ptr<CallLog>& log() const { return m_log; }

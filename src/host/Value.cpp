@@ -33,6 +33,21 @@ Value::Kind Value::kind() const
     return static_cast<Kind>(m_value.index());
 }
 
+const char* Value::kindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::Empty:
+        return "empty";
+    case Kind::Text:
+        return "text";
+    case Kind::Number:
+        return "number";
+    case Kind::Date:
+        return "date";
+    }
+    return "unknown";
+}
+
 bool Value::isEmpty() const
 {
     if (std::holds_alternative<std::monostate>(m_value))

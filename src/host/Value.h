@@ -19,6 +19,8 @@ public:
     static Value fromDate(LocalDateTime date);
 
     Kind kind() const;
+    // "empty", "text", "number" or "date".
+    static const char* kindName(Kind kind);
     // True for the empty value and for the empty text.
     bool isEmpty() const;
 

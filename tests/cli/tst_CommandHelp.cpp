@@ -17,8 +17,13 @@ private slots:
         QTest::newRow("help") << QStringList{"help"} << false;
         QTest::newRow("lookup --help") << QStringList{"lookup", "--help"} << false;
         QTest::newRow("lookup -h") << QStringList{"lookup", "-h"} << false;
+        QTest::newRow("check-host --help") << QStringList{"check-host", "--help"} << false;
         // The usage that follows a problem with the arguments.
         QTest::newRow("lookup without a type") << QStringList{"lookup"} << true;
+        QTest::newRow("lookup --count with --explain")
+            << QStringList{"lookup", "--all", "--count", "--explain", "C00000000001"} << true;
+        QTest::newRow("check-host with an unknown option")
+            << QStringList{"check-host", "--all"} << true;
         QTest::newRow("an unknown command") << QStringList{"find"} << true;
         QTest::newRow("--version with an argument") << QStringList{"--version", "1"} << true;
     }
@@ -31,7 +36,7 @@ private slots:
         const ProgramRun run = runOrvalen(arguments);
 
         const QString text = onStandardError ? run.err : run.out;
-        QVERIFY2(text.contains(QLatin1String("Usage: orvalen lookup")), qPrintable(run.err));
+        QVERIFY2(text.contains(QLatin1String("Usage: orvalen ")), qPrintable(run.err));
         for (const QString& line : text.split(QLatin1Char('\n')))
             QVERIFY2(line.size() <= 79,
                      qPrintable(QStringLiteral("%1 characters: %2").arg(line.size()).arg(line)));

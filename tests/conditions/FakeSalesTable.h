@@ -30,6 +30,9 @@ public:
     // A field the record does not hold is empty; past the end, or a field that no sales table
     // has, is a fault, as with the host.
     host::Value Data(std::int16_t field) override;
+    // The plain rules, unless a test gave the table a host's own reading of its texts.
+    const host::TextValueReader& textValueReader() const override { return *m_texts; }
+    void readTextsWith(const host::TextValueReader& texts) { m_texts = &texts; }
 
     // The current record's place, for a test that looks at where a scan left the cursor.
     std::size_t position() const { return m_position; }
@@ -45,6 +48,7 @@ private:
     const Record& current() const;
 
     std::vector<Record> m_records;
+    const host::TextValueReader* m_texts = &host::TextValueReader::plain();
     std::size_t m_position = 0;
     int m_scansStarted = 0;
     std::map<int, std::vector<std::size_t>> m_orderFromScan;

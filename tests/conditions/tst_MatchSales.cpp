@@ -10,6 +10,9 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <stdexcept>
 
 using conditions::IdString;
@@ -56,6 +59,32 @@ Sales closeSales()
             sale(saleId(5), R).close(2024, 3, 2),
             sale(saleId(6), R)};
 }
+
+// A host's own reading of texts, unlike the plain one: numbers with "." grouping and "," as the
+// decimal separator, spaces around them taken; dates written dd.mm.yyyy.
+class DayFirstTexts final : public host::TextValueReader {
+public:
+    std::optional<double> number(std::string_view text) const override
+    {
+        std::string plain;
+        for (const char c : text) {
+            if (c == ',')
+                plain += '.';
+            else if (c != '.' && c != ' ')
+                plain += c;
+        }
+        return host::TextValueReader::plain().number(plain);
+    }
+    std::optional<host::LocalDateTime> date(std::string_view text) const override
+    {
+        if (text.size() != 10 || text[2] != '.' || text[5] != '.')
+            return std::nullopt;
+        const std::string iso = std::string(text.substr(6, 4)) + "-"
+                                + std::string(text.substr(3, 2)) + "-"
+                                + std::string(text.substr(0, 2));
+        return host::parseDateTime(iso);
+    }
+};
 
 Ids idsOf(const IdString& ids)
 {
@@ -279,6 +308,53 @@ private slots:
         FakeSalesTable table({{{f::SaleId, Value::fromText(saleId(1))},
                                  {f::SaleContactId, Value::fromText(P)},
                                  {field, value}}});
+        TableReader reader(table, conditions::unmonitored());
+        const IdString result = MatchSales(reader, field, operatorName.toStdString(),
+                                           valueText.toStdString(), f::SaleId);
+        QCOMPARE(idsOf(result), matches ? saleIds({1}) : Ids{});
+    }
+
+    // A host that hands numbers and dates over as text in the user's formats: the scan reads them
+    // as that host reads them, through the table, and not by the plain rules.
+    void textsReadAsTheirHostReadsThem_data()
+    {
+        QTest::addColumn<qint16>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("operatorName");
+        QTest::addColumn<QString>("valueText");
+        QTest::addColumn<bool>("matches");
+
+        const qint16 amount = f::Amount, probability = f::Probability, close = f::CloseDate;
+        QTest::newRow("grouped amount") << amount << "1.234,50" << "Between" << "1234~1235" << true;
+        QTest::newRow("grouped amount, outside")
+            << amount << "1.234,50" << "Between" << "0~1234" << false;
+        QTest::newRow("probability with spaces")
+            << probability << " 50 " << "Between" << "50~50" << true;
+        QTest::newRow("plain decimal, not this host's")
+            << amount << "1234.50" << "Between" << "1234~1235" << false;
+        QTest::newRow("day first") << close << "31.12.2024" << "BetweenDate"
+                                   << "2024-12-31~2024-12-31" << true;
+        QTest::newRow("day first, outside") << close << "31.12.2024" << "BetweenDate"
+                                            << "2025-01-01~2025-12-31" << false;
+        QTest::newRow("plain date, not this host's") << close << "2024-12-31" << "BetweenDate"
+                                                     << "2024-01-01~2024-12-31" << false;
+        QTest::newRow("no date at all") << close << "soon" << "BetweenDate"
+                                        << "1900-01-01~9999-12-31" << false;
+    }
+
+    void textsReadAsTheirHostReadsThem()
+    {
+        QFETCH(qint16, field);
+        QFETCH(QString, text);
+        QFETCH(QString, operatorName);
+        QFETCH(QString, valueText);
+        QFETCH(bool, matches);
+
+        FakeSalesTable table({{{f::SaleId, Value::fromText(saleId(1))},
+                                 {f::SaleContactId, Value::fromText(P)},
+                                 {field, Value::fromText(text.toStdString())}}});
+        const DayFirstTexts texts;
+        table.readTextsWith(texts);
         TableReader reader(table, conditions::unmonitored());
         const IdString result = MatchSales(reader, field, operatorName.toStdString(),
                                            valueText.toStdString(), f::SaleId);

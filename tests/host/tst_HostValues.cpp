@@ -1,5 +1,6 @@
 #include "host/LocalDateTime.h"
 #include "host/QuotedText.h"
+#include "host/TextValueReader.h"
 #include "host/Value.h"
 
 #include "CaseName.h"
@@ -126,5 +127,46 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"minusInfinity", -std::numeric_limits<double>::infinity(), std::nullopt},
         NumberCase{"notANumber", std::numeric_limits<double>::quiet_NaN(), std::nullopt}),
     caseName<NumberCase>);
+
+// The stand-in hosts' reading of texts in fields of numbers and dates: whole C-locale decimals and
+// the dates that parseDateTime reads, nothing in any user's own format.
+struct PlainTextCase {
+    const char* name;
+    std::string text;
+    std::optional<double> number;
+    std::optional<std::string> date; // as formatDateTime writes it
+};
+
+class PlainTextReading : public ::testing::TestWithParam<PlainTextCase> {};
+
+TEST_P(PlainTextReading, ReadsOnlyTheStandInForms)
+{
+    const PlainTextCase& c = GetParam();
+    const host::TextValueReader& texts = host::TextValueReader::plain();
+    EXPECT_EQ(texts.number(c.text), c.number);
+    const auto date = texts.date(c.text);
+    ASSERT_EQ(date.has_value(), c.date.has_value());
+    if (date) {
+        EXPECT_EQ(host::formatDateTime(*date), *c.date);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PlainTextReading,
+    ::testing::Values(
+        PlainTextCase{"decimal", "1234.5", 1234.5, std::nullopt},
+        PlainTextCase{"negative", "-3", -3.0, std::nullopt},
+        PlainTextCase{"exponent", "1e3", 1000.0, std::nullopt},
+        PlainTextCase{"grouped", "1,234.50", std::nullopt, std::nullopt},
+        PlainTextCase{"decimalComma", "1234,5", std::nullopt, std::nullopt},
+        PlainTextCase{"currency", "$12", std::nullopt, std::nullopt},
+        PlainTextCase{"spaces", " 50 ", std::nullopt, std::nullopt},
+        PlainTextCase{"empty", "", std::nullopt, std::nullopt},
+        PlainTextCase{"isoDay", "2024-02-29", std::nullopt, "2024-02-29"},
+        PlainTextCase{"isoDayAndTime", "2024-02-29 10:30", std::nullopt, "2024-02-29 10:30:00"},
+        PlainTextCase{"dayFirst", "29.02.2024", std::nullopt, std::nullopt},
+        PlainTextCase{"monthFirst", "02/29/2024", std::nullopt, std::nullopt},
+        PlainTextCase{"noSuchDay", "2023-02-29", std::nullopt, std::nullopt}),
+    caseName<PlainTextCase>);
 
 } // namespace

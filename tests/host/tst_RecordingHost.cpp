@@ -75,6 +75,7 @@ struct FakeHost : host::HostConnector {
     {
         return std::make_shared<FakeDatabase>();
     }
+    std::string description() const override { return "a fake host"; }
     std::shared_ptr<FakeApplication> app = std::make_shared<FakeApplication>();
 };
 
@@ -84,6 +85,14 @@ class TestRecordingHost : public QObject {
     Q_OBJECT
 
 private slots:
+    // Telling which host it reaches is no call to the host.
+    void describesTheHostItWrapsWithoutACall()
+    {
+        host::RecordingHost recording(std::make_shared<FakeHost>());
+        QCOMPARE(recording.description(), std::string("a fake host"));
+        QVERIFY(recording.calls().empty());
+    }
+
     void logsEachCallInOrderAndForwardsIt()
     {
         const auto fake = std::make_shared<FakeHost>();

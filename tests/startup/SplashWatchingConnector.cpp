@@ -13,6 +13,11 @@ std::shared_ptr<host::Application> SplashWatchingConnector::createApplication()
     return m_inner->createApplication();
 }
 
+std::string SplashWatchingConnector::description() const
+{
+    return m_inner->description();
+}
+
 std::shared_ptr<host::Database> SplashWatchingConnector::createDatabase()
 {
     noteFirstCall();

@@ -12,6 +12,7 @@ public:
 
     std::shared_ptr<host::Application> createApplication() override;
     std::shared_ptr<host::Database> createDatabase() override;
+    std::string description() const override;
 
     bool splashPaintedFirst() const { return m_splashPaintedFirst; }
 

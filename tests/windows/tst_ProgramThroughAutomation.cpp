@@ -18,6 +18,7 @@
 #include <iterator>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -179,6 +180,8 @@ struct CommandCase {
     bool shown;
     // Part of the message on standard error.
     std::string message;
+    // The control object's switch for how the host hands its sales values over; none: as stored.
+    const wchar_t* valueForm = nullptr;
     friend void PrintTo(const CommandCase& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -191,6 +194,12 @@ std::vector<CommandCase> commandCases()
         {"all", std::nullopt, L"--json", 0, everyContactWithSales(), true, ""},
         {"all_dry_run", std::nullopt, L"--json --dry-run", 0, everyContactWithSales(), false, ""},
         {"conditions", LargeAmounts, L"--json", 0, contactsWithAmountsFrom(5000), true, ""},
+        // A host that hands every sales field over as text in the user's formats, or its numbers
+        // as currency and decimals, finds the same contacts.
+        {"conditions_text_values", LargeAmounts, L"--json", 0, contactsWithAmountsFrom(5000), true,
+         "", L"SalesFieldsAsText"},
+        {"conditions_currency_values", LargeAmounts, L"--json", 0, contactsWithAmountsFrom(5000),
+         true, "", L"NumbersAsCurrencyAndDecimal"},
         {"nothing_found",
          R"({"version": 1, "conditions": [{"field": "Amounts", "min": "999999999999"}]})",
          L"--json", 3, std::nullopt, false, NothingFound},
@@ -265,6 +274,8 @@ TEST_P(LookupCommandThroughAutomation, PrintsEndsAndShowsAsDocumented)
         arguments += L"--all ";
     }
     arguments += c.options;
+    if (c.valueForm)
+        m_control.mustCall(c.valueForm, {int16Argument(-1)});
     const long viewsBefore = m_control.number(L"ViewCount");
 
     const ProgramRun command = run(programUnderTest(ORVALEN_CONSOLE_PROGRAM), arguments, folder);
@@ -291,6 +302,68 @@ TEST_P(LookupCommandThroughAutomation, PrintsEndsAndShowsAsDocumented)
         EXPECT_EQ(*automation::toUtf8(m_control.text(L"ViewActiveTab", {int32Argument(viewsAfter - 1)})),
                   "Sales/Opportunities");
     }
+}
+
+class CheckHostThroughAutomation : public ServedDemo, public testing::Test {
+protected:
+    void SetUp() override { serve(); }
+    void TearDown() override { forgetSettings(); }
+
+    nlohmann::json checkHost(const ScratchFolder& folder, DWORD status = 0)
+    {
+        const ProgramRun command = run(programUnderTest(ORVALEN_CONSOLE_PROGRAM),
+                                       L"check-host --json --records 300", folder);
+        EXPECT_EQ(command.status, status) << command.errors;
+        return nlohmann::json::parse(command.output);
+    }
+
+    static const nlohmann::json& field(const nlohmann::json& report, int number)
+    {
+        for (const auto& entry : report.at("fields")) {
+            if (entry.at("field").get<int>() == number)
+                return entry;
+        }
+        throw std::logic_error("no such field in the report");
+    }
+
+    // Every value of the field that is not empty came as `type` and read as the field's kind.
+    static void expectEveryValue(const nlohmann::json& field, const std::string& type)
+    {
+        const auto count = field.at("types").value(type, std::int64_t(0));
+        EXPECT_GT(count, 0) << field.dump();
+        EXPECT_EQ(field.at("read_as_kind").get<std::int64_t>(), count) << field.dump();
+    }
+};
+
+// What the host hands over, and how it reads, as the report tells it; the host shows nothing new.
+TEST_F(CheckHostThroughAutomation, ReportsTheTypesAndHowTextsRead)
+{
+    const ScratchFolder folder;
+    const long viewsBefore = m_control.number(L"ViewCount");
+
+    const auto stored = checkHost(folder);
+    EXPECT_NE(stored.at("host").get<std::string>().find("OrvalenTest.Application"),
+              std::string::npos);
+    EXPECT_EQ(stored.at("records").get<int>(), 300);
+    expectEveryValue(field(stored, 31), "VT_DATE");
+    expectEveryValue(field(stored, 34), "VT_R8");
+
+    m_control.mustCall(L"SalesFieldsAsText", {int16Argument(-1)});
+    const auto texts = checkHost(folder);
+    expectEveryValue(field(texts, 31), "VT_BSTR");
+    expectEveryValue(field(texts, 34), "VT_BSTR");
+    expectEveryValue(field(texts, 30), "VT_BSTR");
+    EXPECT_TRUE(field(texts, 31).at("first").contains("form"));
+
+    m_control.mustCall(L"NumbersAsCurrencyAndDecimal", {int16Argument(-1)});
+    const auto typed = checkHost(folder);
+    expectEveryValue(field(typed, 34), "VT_CY");
+    expectEveryValue(field(typed, 32), "VT_DECIMAL");
+
+    EXPECT_EQ(m_control.number(L"ViewCount"), viewsBefore);
+
+    m_control.mustCall(L"CloseDatabase");
+    EXPECT_FALSE(checkHost(folder, 2).at("database_open").get<bool>());
 }
 
 // orvalen.exe as a person uses it, played by the plugins offscreen: the user script's steps, and
@@ -377,10 +450,10 @@ TEST(ConsoleProgram, HelpTellsHowAStoppedRunEnds)
 TEST(ConsoleProgram, HelpFitsAnEightyColumnConsole)
 {
     const ScratchFolder folder;
-    for (const wchar_t* arguments : {L"--help", L"lookup --help", L"lookup", L"find"}) {
+    for (const wchar_t* arguments : {L"--help", L"lookup --help", L"check-host --help", L"lookup", L"find"}) {
         const ProgramRun shown = run(programUnderTest(ORVALEN_CONSOLE_PROGRAM), arguments, folder);
         const std::string text = shown.output + shown.errors;
-        EXPECT_NE(text.find("Usage: orvalen lookup"), std::string::npos) << text;
+        EXPECT_NE(text.find("Usage: orvalen "), std::string::npos) << text;
         std::size_t start = 0;
         while (start < text.size()) {
             std::size_t end = text.find('\n', start);

@@ -219,6 +219,16 @@ std::vector<Member> serverMembers(ServedHost& served)
          [&served](InvokeArguments& arguments, Variant&) {
              served.failNextCall(arguments.text(0), arguments.text(1));
          }},
+        {L"SalesFieldsAsText", 1,
+         [&served](InvokeArguments& arguments, Variant&) {
+             served.setSalesValueForm(arguments.number(0) != 0 ? SalesValueForm::LocaleText
+                                                           : SalesValueForm::AsStored);
+         }},
+        {L"NumbersAsCurrencyAndDecimal", 1,
+         [&served](InvokeArguments& arguments, Variant&) {
+             served.setSalesValueForm(arguments.number(0) != 0 ? SalesValueForm::CurrencyAndDecimal
+                                                           : SalesValueForm::AsStored);
+         }},
         {L"ProcessId", 0,
          [](InvokeArguments&, Variant& result) {
              setInt32(result, std::int32_t(GetCurrentProcessId()));

@@ -30,6 +30,11 @@ namespace automationserver {
 //   OpenDatabase(), CloseDatabase(), QuitHost()   what the host's user does
 //   DeleteContact(id)                    the host's user deletes a contact of the open database
 //   FailNextCall(member, description)    ServedHost::failNextCall
+//   SalesFieldsAsText(on)                the sales table hands every value over as text in the
+//                                        server's locale (SalesValueForm::LocaleText), or as
+//                                        stored; until the next ServeContent or ServeDemo
+//   NumbersAsCurrencyAndDecimal(on)      amounts as VT_CY, probabilities and units as VT_DECIMAL
+//                                        (SalesValueForm::CurrencyAndDecimal), or as stored
 //   ProcessId()                          the server process, so a test can see it end
 //   EndProcess()                         the process ends at once, inside the call, as a crash
 //                                        would: this call and every later one fail

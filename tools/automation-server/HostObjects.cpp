@@ -43,7 +43,17 @@ std::vector<Member> tableMembers(const std::shared_ptr<Table>& table)
 
 IDispatch* salesTableObject(std::shared_ptr<host::Table> table, const ObjectFamily& family)
 {
-    return DispatchAdapter::create(identity(family, "Table"), tableMembers(table));
+    std::vector<Member> members = tableMembers(table);
+    const auto form = family.salesValueForm;
+    for (Member& member : members) {
+        if (member.name != L"Data" || !form)
+            continue;
+        member.call = [table, form](InvokeArguments& arguments, Variant& result) {
+            const std::int16_t field = arguments.int16(0);
+            result = salesVariant(form(), field, table->Data(field));
+        };
+    }
+    return DispatchAdapter::create(identity(family, "Table"), std::move(members));
 }
 
 IDispatch* listTableObject(std::shared_ptr<host::DropDownListTable> table,

@@ -82,9 +82,11 @@ int runLocalServer()
     ServedHost served;
     const ObjectFamily applications{
         registeredName(ApplicationClass, L"Application"),
-        [&served](const std::string& line) { served.record(line); }};
+        [&served](const std::string& line) { served.record(line); },
+        {}};
     const ObjectFamily databases{registeredName(DatabaseClass, L"Database"),
-                                 applications.record};
+                                 applications.record,
+                                 [&served] { return served.salesValueForm(); }};
     ClassFactory applicationFactory([&] {
         return applicationObject(served.connector().createApplication(), applications);
     });

@@ -20,6 +20,7 @@ void ServedHost::serve(host::DatabaseContent content)
         [this](const std::string&, const std::string& member) { check(member); });
     m_log->clear();
     m_failure.reset();
+    m_salesValueForm = SalesValueForm::AsStored;
 }
 
 void ServedHost::failNextCall(std::string member, std::string description)

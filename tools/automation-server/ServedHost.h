@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SalesValueForm.h"
+
 #include "host/DatabaseContent.h"
 #include "host/HostConnector.h"
 #include "host/RecordingHost.h"
@@ -37,6 +39,11 @@ public:
     // fault 440 and `description`, which may be empty.
     void failNextCall(std::string member, std::string description);
 
+    // How the sales table hands its values over; as stored until a test says otherwise, and
+    // again after serve().
+    SalesValueForm salesValueForm() const { return m_salesValueForm; }
+    void setSalesValueForm(SalesValueForm form) { m_salesValueForm = form; }
+
 private:
     void check(const std::string& member);
 
@@ -48,6 +55,7 @@ private:
         std::string description;
     };
     std::optional<Failure> m_failure;
+    SalesValueForm m_salesValueForm = SalesValueForm::AsStored;
 };
 
 } // namespace automationserver

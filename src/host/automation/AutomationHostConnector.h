@@ -19,6 +19,7 @@ public:
     // An identifier that is not registered, or a host that cannot be started, is fault 429.
     std::shared_ptr<host::Application> createApplication() override;
     std::shared_ptr<host::Database> createDatabase() override;
+    std::string description() const override;
 
 private:
     std::string m_applicationProgId;

@@ -2,6 +2,7 @@
 
 #include "host/Table.h"
 #include "host/automation/DispatchObject.h"
+#include "host/automation/UserLocaleTextReader.h"
 #include "host/automation/VariantConversion.h"
 
 #include <utility>
@@ -28,6 +29,18 @@ public:
     {
         Variant arguments[] = {int16Variant(field)};
         return valueFromVariant(m_table.invoke("Data", DispatchObject::Getter, arguments).get());
+    }
+    host::TypedValue typedData(std::int16_t field) override
+    {
+        Variant arguments[] = {int16Variant(field)};
+        const Variant result = m_table.invoke("Data", DispatchObject::Getter, arguments);
+        return {valueFromVariant(result.get()), variantTypeName(result.get().vt)};
+    }
+    // The host hands its values over as a Basic client of it reads them: a text in a field of
+    // numbers or dates reads as the user's regional settings write them.
+    const host::TextValueReader& textValueReader() const override
+    {
+        return UserLocaleTextReader::instance();
     }
 
 protected:

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <utility>
 
 namespace automation {
 
@@ -91,17 +92,6 @@ double numberFromDecimal(const DECIMAL& decimal)
                         (decimal.sign & DECIMAL_NEG) != 0);
 }
 
-host::LocalDateTime dateFromAutomation(DATE date)
-{
-    const double wholeDays = std::trunc(date);
-    if (!(wholeDays >= FirstDay && wholeDays <= LastDay))
-        throwDateOverflow();
-    // Before the zero day the fraction is still the time after that day's midnight.
-    const double fraction = std::fabs(date - wholeDays);
-    const auto timeOfDay = static_cast<std::int64_t>(std::nearbyint(fraction * SecondsPerDay));
-    return DateZero + days{static_cast<std::int64_t>(wholeDays)} + seconds{timeOfDay};
-}
-
 DATE automationFromDate(host::LocalDateTime date)
 {
     // Counted in days first, so that no extreme date can overflow a count of seconds.
@@ -120,6 +110,18 @@ double numberFromBool(VARIANT_BOOL value)
 }
 
 } // namespace
+
+host::LocalDateTime dateFromAutomation(DATE date)
+{
+    const double wholeDays = std::trunc(date);
+    if (!(wholeDays >= FirstDay && wholeDays <= LastDay))
+        throwDateOverflow();
+    // Before the zero day the fraction is still the time after that day's midnight.
+    const double fraction = std::fabs(date - wholeDays);
+    const auto timeOfDay = static_cast<std::int64_t>(std::nearbyint(fraction * SecondsPerDay));
+    return DateZero + std::chrono::days{static_cast<std::int64_t>(wholeDays)}
+           + std::chrono::seconds{timeOfDay};
+}
 
 host::Value valueFromVariant(const VARIANT& variant)
 {
@@ -187,6 +189,31 @@ Variant variantFromValue(const host::Value& value)
     }
     }
     throwTypeMismatch();
+}
+
+std::string variantTypeName(VARTYPE type)
+{
+    static constexpr std::pair<VARTYPE, const char*> Names[] = {
+        {VT_EMPTY, "VT_EMPTY"}, {VT_NULL, "VT_NULL"},       {VT_I2, "VT_I2"},
+        {VT_I4, "VT_I4"},       {VT_R4, "VT_R4"},           {VT_R8, "VT_R8"},
+        {VT_CY, "VT_CY"},       {VT_DATE, "VT_DATE"},       {VT_BSTR, "VT_BSTR"},
+        {VT_DISPATCH, "VT_DISPATCH"}, {VT_ERROR, "VT_ERROR"}, {VT_BOOL, "VT_BOOL"},
+        {VT_VARIANT, "VT_VARIANT"}, {VT_UNKNOWN, "VT_UNKNOWN"}, {VT_DECIMAL, "VT_DECIMAL"},
+        {VT_I1, "VT_I1"},       {VT_UI1, "VT_UI1"},         {VT_UI2, "VT_UI2"},
+        {VT_UI4, "VT_UI4"},     {VT_I8, "VT_I8"},           {VT_UI8, "VT_UI8"},
+        {VT_INT, "VT_INT"},     {VT_UINT, "VT_UINT"},
+    };
+    const VARTYPE base = type & VT_TYPEMASK;
+    std::string name = "VT_" + std::to_string(base);
+    for (const auto& [known, knownName] : Names) {
+        if (known == base)
+            name = knownName;
+    }
+    if (type & VT_ARRAY)
+        name += " | VT_ARRAY";
+    if (type & VT_BYREF)
+        name += " | VT_BYREF";
+    return name;
 }
 
 Variant textVariant(std::string_view text)

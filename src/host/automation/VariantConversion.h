@@ -22,6 +22,13 @@ host::Value valueFromVariant(const VARIANT& variant);
 // Empty, BSTR, R8 or DATE.
 Variant variantFromValue(const host::Value& value);
 
+// The automation type of `variant` as automation names it: "VT_BSTR", "VT_CY", "VT_R8 | VT_BYREF";
+// a type without a name as its number ("VT_73").
+std::string variantTypeName(VARTYPE type);
+
+// An automation date as a local date and time, as valueFromVariant reads it.
+host::LocalDateTime dateFromAutomation(DATE date);
+
 Variant textVariant(std::string_view text);
 Variant int16Variant(std::int16_t number);
 Variant boolVariant(bool value);

@@ -42,4 +42,9 @@ std::shared_ptr<host::Database> CmHostConnector::createDatabase()
     return std::make_shared<CmDatabase>(runningSession(m_sessionFolder));
 }
 
+std::string CmHostConnector::description() const
+{
+    return "the stand-in host cmhost, its session in " + host::utf8FromPath(m_sessionFolder);
+}
+
 } // namespace cmhost

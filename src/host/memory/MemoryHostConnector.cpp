@@ -30,4 +30,9 @@ const std::shared_ptr<MemoryHost>& MemoryHostConnector::runningHost() const
     return m_host;
 }
 
+std::string MemoryHostConnector::description() const
+{
+    return "a host in memory";
+}
+
 } // namespace memoryhost

@@ -13,6 +13,7 @@ public:
 
     std::shared_ptr<host::Application> createApplication() override;
     std::shared_ptr<host::Database> createDatabase() override;
+    std::string description() const override;
 
 private:
     const std::shared_ptr<MemoryHost>& runningHost() const;
