@@ -23,6 +23,17 @@ else()
                         -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
   endif()
+  if(ORVALEN_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+      message(FATAL_ERROR "ORVALEN_FUZZ needs clang and its libFuzzer (CXX=clang++)")
+    endif()
+    # Every library the fuzz targets reach is instrumented for coverage, so that the fuzzer sees
+    # which branches of the reading code an input takes; the targets link libFuzzer's main
+    # (fuzz/CMakeLists.txt).
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+  endif()
 endif()
 
 if(MINGW)

@@ -13,13 +13,13 @@ namespace app {
 
 QString faultText(const host::Fault& fault)
 {
-    // A description can quote paths and values from outside: their control characters show
-    // escaped, in the box as on a terminal.
+    // A description, and a hint, can quote paths and values from outside (the host's names from
+    // the settings): their control characters show escaped, in the box as on a terminal.
     QString text = QStringLiteral("Run-time error '%1':\n\n%2")
                        .arg(fault.number())
                        .arg(QString::fromStdString(host::printable(fault.description())));
     if (!fault.hint().empty())
-        text += QLatin1Char('\n') + QString::fromStdString(fault.hint());
+        text += QLatin1Char('\n') + QString::fromStdString(host::printable(fault.hint()));
     return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include "conditions/RunMonitor.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -120,10 +121,15 @@ SmallFile readSmallFile(const std::filesystem::path& path, std::size_t limit,
 
 SmallFile readSmallStream(const ReadSome& readSome, std::size_t limit)
 {
+    // The buffer grows with what comes, up to one byte past the limit: a stream of a few hundred
+    // bytes, as most are, costs no megabyte.
+    constexpr std::size_t FirstBuffer = std::size_t(4) << 10;
     SmallFile file;
-    file.text.resize(limit + 1);
+    file.text.resize(std::min(limit + 1, FirstBuffer));
     std::size_t length = 0;
-    while (length < file.text.size()) {
+    while (length < limit + 1) {
+        if (length == file.text.size())
+            file.text.resize(std::min(limit + 1, 2 * file.text.size()));
         const long long got = readSome(file.text.data() + length, file.text.size() - length);
         if (got < 0) {
             file.text.clear();

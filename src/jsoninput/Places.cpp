@@ -13,7 +13,7 @@ std::string indexed(const std::string& place, std::size_t index)
 
 std::string member(const std::string& place, std::string_view key)
 {
-    const std::string shortKey = host::shortened(key);
+    const std::string shortKey = host::printable(host::shortened(key));
     return place.empty() ? shortKey : place + "." + shortKey;
 }
 

@@ -8,7 +8,9 @@ namespace jsoninput {
 
 std::string quotedValue(const nlohmann::json& value)
 {
-    return host::shortened(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    // The dump escapes the controls below U+0020 only: DEL and the C1 controls stay raw.
+    return host::printable(
+        host::shortened(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
 }
 
 std::string withShortToken(const std::string& description)
@@ -23,7 +25,9 @@ std::string withShortToken(const std::string& description)
         return description;
     const std::string_view token =
         std::string_view(description).substr(tokenStart, tokenEnd - tokenStart);
-    return description.substr(0, tokenStart) + host::shortened(token)
+    // The library shows the controls below U+0020 as "<U+001B>", but DEL and the C1 controls
+    // as they are.
+    return description.substr(0, tokenStart) + host::printable(host::shortened(token))
            + description.substr(tokenEnd);
 }
 

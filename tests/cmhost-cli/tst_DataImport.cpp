@@ -82,6 +82,20 @@ private slots:
         QTest::newRow("too deep below the top level array")
             << QByteArray("[0, [[[[[[[[]]]]]]]]]")
             << QStringList{"top level[1][0][0][0][0][0][0][0]: nested deeper than 8 levels"};
+        // Quotes of the data escape DEL and the C1 controls (U+009B commands a terminal as ESC [
+        // does), which the JSON library shows as they are.
+        QTest::newRow("the parser's token with a delete character")
+            << QByteArray("{\"contacts\": [\x7f]}")
+            << QStringList{"line 1, column 15: syntax error while parsing value - invalid literal; "
+                           "last read: '\"contacts\": [\\x7F'"};
+        QTest::newRow("a value with a C1 control")
+            << QByteArray(R"({"contacts": [{"id": "C00000000001", "name": "\u009B31m"}],)"
+                          R"( "sales": [{"id": "S00000000001", "contact": "C00000000001",)"
+                          R"( "amount": "\u009B31m\u007f"}]})")
+            << QStringList{"sales[0].amount: not a number: \"\\u009B31m\\x7F\""};
+        QTest::newRow("a field name with a delete character")
+            << QByteArray("{\"contacts\": [], \"sales\": [], \"sa\x7fles\": []}")
+            << QStringList{"sa\\x7Fles: unknown field"};
         QTest::newRow("a long field name given twice")
             << QByteArray("{\"" + longKey.toUtf8() + "\": 1, \"" + longKey.toUtf8() + "\": 2}")
             << QStringList{longKey.left(80) + "... (100 characters): the field is given twice",

@@ -318,6 +318,20 @@ private slots:
             << "line 1, column 1048607: syntax error while parsing value - invalid string: missing "
                "closing quote; last read: \x27\""
                    + QString(79, 's') + "... (1048577 characters)\x27";
+        // The parser shows the controls below U+0020 in its own way, but DEL and the C1 controls
+        // (U+009B commands a terminal as ESC [ does) as they are.
+        QTest::newRow("the parser's token with a delete character")
+            << QByteArray("{\"version\": 1, \"conditions\": [{\"match\": \"all\"\x7f}]}")
+            << QString("line 1, column 46: syntax error while parsing object - invalid literal; "
+                       "last read: '\"all\"\\x7F'; expected '}'");
+        QTest::newRow("the parser's token with a C1 control")
+            << QByteArray("{\"version\": 1, \"conditions\": \"\xc2\x9b[31m")
+            << QString("line 1, column 36: syntax error while parsing value - invalid string: "
+                       "missing closing quote; last read: '\"\\u009B[31m'");
+        QTest::newRow("a key with a NUL character")
+            << QByteArray("{\"version\": 1, \"conditions\": [{\"field\": \"Amounts\"}], "
+                          "\"a\\u0000b\": 0}")
+            << QString("a\\x00b: unknown field");
         QTest::newRow("a number of a megabyte")
             << "{\"version\": 1" + QByteArray(MiB, '0') + "}"
             << "version: the number 1" + QString(79, '0') + "... (1048577 characters) is out "

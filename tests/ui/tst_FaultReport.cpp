@@ -73,6 +73,14 @@ private slots:
             << QString("Run-time error '429':\n\nActiveX component can't create object\nThe host "
                        "was looked for as A.APP and A.DB; other names are set in "
                        "HKEY_CURRENT_USER\\Software\\Orvalen\\Orvalen\\Host.");
+        // The names come from the settings, which another program can have written.
+        QTest::newRow("a host name from the settings with an escape sequence")
+            << 429 << std::string("ActiveX component can't create object")
+            << std::string("The host was looked for as \x1B[31mA.APP and A.DB\xC2\x9B; other "
+                           "names are set in /home/ann/.config/Orvalen/Orvalen.conf, group [Host].")
+            << QString("Run-time error '429':\n\nActiveX component can't create object\nThe host "
+                       "was looked for as \\x1B[31mA.APP and A.DB\\u009B; other names are set "
+                       "in /home/ann/.config/Orvalen/Orvalen.conf, group [Host].");
         QTest::newRow("markup stays text")
             << 440 << std::string("<b>Unknown</b> contact") << std::string()
             << QString("Run-time error '440':\n\n<b>Unknown</b> contact");

@@ -104,7 +104,7 @@ private:
             for (const auto name : known)
                 isKnown = isKnown || key == name;
             if (!isKnown)
-                problem(place == "top level" ? host::shortened(key) : member(place, key),
+                problem(member(place == "top level" ? std::string() : place, key),
                         "unknown field");
         }
     }
