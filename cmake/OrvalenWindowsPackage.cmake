@@ -1,7 +1,8 @@
-# The Windows installer that `cpack` makes with NSIS in a cross build with Qt (scripts/package
-# --windows does that): orvalen.exe and orvalen.com, the Qt DLLs and plugins they load (the set
-# Qt's deployment tool would place, chosen here by hand), MinGW's runtime DLLs, the licences, a
-# Start-menu shortcut and an uninstaller.
+# What the Windows packages hold, installed by `cmake --install` into one folder, from which
+# packaging/windows/make-installers makes the NSIS installer and the MSI package (scripts/package
+# --windows does both): orvalen.exe and orvalen.com, the Qt DLLs and plugins they load (the set
+# Qt's deployment tool would place, chosen here by hand), MinGW's runtime DLLs and the licences.
+# The Start-menu entry, the path and the uninstaller are the packages' own.
 
 # Beside the programs, as Windows looks for DLLs in the program's own folder first; Qt looks for
 # its plugins in folders named by kind beside the program.
@@ -47,38 +48,6 @@ install(FILES ${qt_prefix}/LGPL-3.0-only.txt ${qt_prefix}/GPL-3.0-only.txt DESTI
 # The licences of the libraries that Qt bundles (zlib, libpng, FreeType, HarfBuzz, PCRE2, ...).
 install(DIRECTORY ${qt_prefix}/licenses/ DESTINATION licences/qt-third-party)
 
-set(CPACK_GENERATOR NSIS)
-set(CPACK_PACKAGE_NAME Orvalen)
-set(CPACK_PACKAGE_VENDOR Orvalen)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Contact lookups from sales/opportunity records")
-set(CPACK_PACKAGE_FILE_NAME orvalen-${PROJECT_VERSION}-win64)
-set(CPACK_PACKAGE_INSTALL_DIRECTORY Orvalen)
-set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Orvalen)
-set(CPACK_RESOURCE_FILE_LICENSE ${licence_text})
-set(CPACK_STRIP_FILES ON)
-# A 64-bit installer into the 64-bit program folder. CPack's default is a 32-bit one, which a
-# 64-bit system without 32-bit support starts but which installs nothing.
-set(CPACK_NSIS_DEFINES "  Unicode true\n  Target amd64-unicode")
-set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
-# The installer's title and the Start-menu folder; the version is in the uninstall entry.
-set(CPACK_NSIS_PACKAGE_NAME "Orvalen")
-set(CPACK_NSIS_DISPLAY_NAME "Orvalen")
-set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/packaging/windows/orvalen.ico)
-set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/packaging/windows/orvalen.ico)
-set(CPACK_NSIS_INSTALLED_ICON_NAME orvalen.exe)
-set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
-set(CPACK_PACKAGE_EXECUTABLES orvalen Orvalen)
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-# The installer's key is Software\<vendor>\<key>. CPack's uninstaller removes the inner one only
-# after these commands, and would leave the vendor's, empty; the uninstaller has read what it
-# needs by then (the Start-menu folder comes from the uninstall entry).
-set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
-  "DeleteRegKey SHCTX 'Software\\\\Orvalen\\\\Orvalen'\nDeleteRegKey /ifempty SHCTX 'Software\\\\Orvalen'")
-set(CPACK_NSIS_CONTACT "orvalen@example.org")
-
-include(CPack)
-
-# What the installer holds, to be built without the tests (scripts/package --windows).
+# What the packages hold, to be built without the tests (scripts/package --windows).
 add_custom_target(orvalen_package_contents)
 add_dependencies(orvalen_package_contents orvalen orvalen_console)

@@ -4,6 +4,7 @@
 #include "ui/DatePicker.h"
 #include "ui/DigitsLineEdit.h"
 #include "ui/FormControls.h"
+#include "ui/TextScale.h"
 #include "ui/Twips.h"
 
 #include <QCheckBox>
@@ -91,7 +92,7 @@ void Form2::createControls()
         QFont bold = number->font();
         bold.setBold(true);
         number->setFont(bold);
-        fitCaption(number, NumberPixelSize);
+        fitCaption(number, ui::scaledPixelSize(NumberPixelSize));
         m_panels[slot].Label1 = number;
     }
     createFieldFrames();
@@ -148,9 +149,11 @@ void Form2::createListControls(int slot)
     Panel& panel = m_panels[slot];
     const QString digit = slotDigit(slot);
     QGroupBox* frame = panel.Frame3;
+    // As wide as the panel's explanation below, so that the caption for every field fits, the
+    // longest ("Select one or more Forecasted Close Dates :") too.
     panel.Label2 = controls::plainLabel(QStringLiteral("Select one or more "),
                                         QStringLiteral("Label2_%1").arg(slot),
-                                        rectFromTwips(360, 360, 2415, 255), frame);
+                                        rectFromTwips(360, 360, 3615, 255), frame);
     panel.lstMainCriteria = controls::sortedListBox(QStringLiteral("lstMainCriteria%1").arg(slot),
                                                     QStringLiteral("Select one or more"),
                                                     rectFromTwips(360, 600, 3015, 1035), frame);
@@ -214,7 +217,7 @@ void Form2::createBoundControls(int slot)
     panel.Label3 = controls::plainLabel(QStringLiteral("(blank = no max.)"),
                                         QStringLiteral("Label3_%1").arg(slot),
                                         rectFromTwips(1200, 1200, 1215, 255), frame);
-    fitCaption(panel.Label3, controls::CaptionPixelSize);
+    fitCaption(panel.Label3, ui::scaledPixelSize(controls::CaptionPixelSize));
     const QString numericTag = panelTag(slot, digit + QStringLiteral("numeric"));
     for (QWidget* control :
          std::initializer_list<QWidget*>{panel.txtValueMin, panel.txtValueMax, panel.Label3})
@@ -250,9 +253,13 @@ void Form2::createButtons()
                                       rectFromTwips(3480, 3960, 1095, 375), this);
     cmdCancel = controls::commandButton(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"),
                                         rectFromTwips(4800, 3960, 1095, 375), this);
+    // Its text sits on the window's bottom edge, as the designed place puts it at the designed
+    // size; a place reaching past the edge would cut the text at other sizes.
+    QRect moreAtPlace = rectFromTwips(7080, 4320, 2355, 0);
+    moreAtPlace.setBottom(ui::pixelsFromTwips(ClientHeight) - 1);
     lblMoreAt = controls::plainLabel(QStringLiteral("More at orvalen.example.org"),
-                                     QStringLiteral("lblMoreAt"),
-                                     rectFromTwips(7080, 4320, 2355, 255), this);
+                                     QStringLiteral("lblMoreAt"), moreAtPlace, this);
+    lblMoreAt->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
 }
 
 // First panel, second panel, the check box, Done, Cancel. Within a panel only one kind's

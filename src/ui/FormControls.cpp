@@ -4,6 +4,7 @@
 #include "ui/DatePicker.h"
 #include "ui/DigitsLineEdit.h"
 #include "ui/ListBoxDelegate.h"
+#include "ui/TextScale.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 
 namespace ui::controls {
 
@@ -37,12 +39,29 @@ Control* placedControl(const QString& name, const QString& accessibleName, QRect
     return control;
 }
 
+// `place`, grown about its centre to hold the indicator that the style draws for `option` (a
+// circle or a box, larger with more dots per inch for fonts): a smaller place would cut it.
+QRect placeHoldingIndicator(QRect place, const QAbstractButton* option,
+                            QStyle::PixelMetric width, QStyle::PixelMetric height)
+{
+    const QStyle* style = option->style();
+    const QSize indicator(style->pixelMetric(width, nullptr, option),
+                          style->pixelMetric(height, nullptr, option));
+    const QSize needed = place.size().expandedTo(indicator);
+    if (needed == place.size())
+        return place;
+    const QSize growth = needed - place.size();
+    return place.adjusted(-growth.width() / 2, -growth.height() / 2,
+                          growth.width() - growth.width() / 2,
+                          growth.height() - growth.height() / 2);
+}
+
 } // namespace
 
 void useCaptionFont(QWidget* form)
 {
     QFont captionFont = form->font();
-    captionFont.setPixelSize(CaptionPixelSize);
+    captionFont.setPixelSize(scaledPixelSize(CaptionPixelSize));
     form->setFont(captionFont);
 }
 
@@ -71,7 +90,8 @@ QRadioButton* optionButton(const QString& name, QRect place, QWidget* frame)
 {
     auto* button = new QRadioButton(frame);
     button->setObjectName(name);
-    button->setGeometry(place);
+    button->setGeometry(placeHoldingIndicator(place, button, QStyle::PM_ExclusiveIndicatorWidth,
+                                              QStyle::PM_ExclusiveIndicatorHeight));
     return button;
 }
 
@@ -123,7 +143,10 @@ QLabel* plainLabel(const QString& text, const QString& name, QRect place, QWidge
 
 QCheckBox* checkBox(const QString& name, QRect place, QWidget* parent)
 {
-    return placedControl<QCheckBox>(name, QString(), place, parent);
+    auto* box = placedControl<QCheckBox>(name, QString(), place, parent);
+    box->setGeometry(placeHoldingIndicator(place, box, QStyle::PM_IndicatorWidth,
+                                           QStyle::PM_IndicatorHeight));
+    return box;
 }
 
 QComboBox* dropDownList(const QString& name, const QString& accessibleName, QRect place,

@@ -26,10 +26,13 @@ class DigitsLineEdit;
 namespace controls {
 
 // Captions are sized in device-independent pixels, like the places they must fit (about 7.5 point
-// on a 96 dpi screen); the platform's default size would overflow the narrower places.
+// on a 96 dpi screen, where the user's text is 9 point); the platform's default size would
+// overflow the narrower places. A user's larger text makes them larger in proportion, and the
+// places with them (see ui/TextScale.h).
 constexpr int CaptionPixelSize = 10;
 
-// Gives `form`, and so every control on it, the captions' size in the form's own font.
+// Gives `form`, and so every control on it, the captions' size at the user's text size, in the
+// form's own font.
 void useCaptionFont(QWidget* form);
 
 // One line of an etched separator: a strip one pixel high.
@@ -38,7 +41,8 @@ QWidget* line(const QString& name, QColor colour, QRect place, QWidget* parent);
 // A frame: option buttons inside one frame form one group.
 QGroupBox* frame(const QString& title, const QString& name, QRect place, QWidget* parent);
 
-// An option button drawn without a caption: its text is the label beside it (optionLabel).
+// An option button drawn without a caption: its text is the label beside it (optionLabel). Its
+// place grows about its centre where the style's circle is larger.
 QRadioButton* optionButton(const QString& name, QRect place, QWidget* frame);
 
 // The caption of `option` (an option button or a check box drawn without one): a click on it
@@ -51,7 +55,8 @@ ClickableLabel* optionLabel(const QString& text, const QString& name, QRect plac
 // arrow keys move the selection within the group.
 void keepTabStopOnSelectedOption(QRadioButton* option);
 
-// A check box drawn without a caption: its text is the label beside it (optionLabel).
+// A check box drawn without a caption: its text is the label beside it (optionLabel). Its place
+// grows about its centre where the style's box is larger.
 QCheckBox* checkBox(const QString& name, QRect place, QWidget* parent);
 
 // A button that is not a default button, so that Enter does not press it unless the caller makes

@@ -59,9 +59,9 @@ private slots:
         place("lbl2ndCondition", "Form2", {915, 3870, 2055, 255});
         place("cmdDone", "Form2", {3480, 3960, 1095, 375});
         place("cmdCancel", "Form2", {4800, 3960, 1095, 375});
-        place("lblMoreAt", "Form2", {7080, 4320, 2355, 255});
-        place("Label2_0", "Frame3_0", {360, 360, 2415, 255});
-        place("Label2_1", "Frame3_1", {360, 360, 2415, 255});
+        place("lblMoreAt", "Form2", {7080, 4320, 2355, 210});
+        place("Label2_0", "Frame3_0", {360, 360, 3615, 255});
+        place("Label2_1", "Frame3_1", {360, 360, 3615, 255});
         place("lstMainCriteria0", "Frame3_0", {360, 600, 3015, 1035});
         place("lstMainCriteria1", "Frame3_1", {360, 600, 3015, 1035});
         place("optOr0", "Frame3_0", {3600, 720, 255, 255});

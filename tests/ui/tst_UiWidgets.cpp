@@ -3,12 +3,15 @@
 #include "ui/DigitsLineEdit.h"
 #include "ui/FormControls.h"
 #include "ui/SortedListItem.h"
+#include "ui/TextScale.h"
+#include "ui/Twips.h"
 #include "ui/WindowPlacement.h"
 
 #include "TestMain.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
 #include <QHelpEvent>
@@ -16,10 +19,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QToolTip>
 
 #include <algorithm>
@@ -312,6 +318,74 @@ private slots:
             window.frameGeometry().center() - window.screen()->availableGeometry().center();
         QVERIFY2(offCentre.manhattanLength() <= 1,
                  qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
+    }
+
+    void textScale_data()
+    {
+        QTest::addColumn<QFont>("font");
+        QTest::addColumn<double>("dotsPerInch");
+        QTest::addColumn<double>("expected");
+        const auto points = [](double size) {
+            QFont font;
+            font.setPointSizeF(size);
+            return font;
+        };
+        QFont pixels;
+        pixels.setPixelSize(18);
+        QTest::newRow("9 pt at 96 dpi, as designed") << points(9) << 96.0 << 1.0;
+        QTest::newRow("12 pt at 96 dpi") << points(12) << 96.0 << 4.0 / 3;
+        QTest::newRow("9 pt at 144 dpi") << points(9) << 144.0 << 1.5;
+        QTest::newRow("16 pt at 120 dpi") << points(16) << 120.0 << 16 * 120 / 72.0 / 12;
+        QTest::newRow("18 pixels, whatever the dpi") << pixels << 144.0 << 1.5;
+        QTest::newRow("smaller text: as designed") << points(8) << 96.0 << 1.0;
+    }
+
+    void textScale()
+    {
+        QFETCH(QFont, font);
+        QFETCH(double, dotsPerInch);
+        QFETCH(double, expected);
+        QCOMPARE(ui::textScaleFor(font, dotsPerInch), expected);
+    }
+
+    // Font sizes of the designed forms follow the user's text, never past their places.
+    void scaledPixelSizes()
+    {
+        const QFont original = QApplication::font();
+        const auto restore = qScopeGuard([&] { QApplication::setFont(original); });
+        QFont font = original;
+        const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
+        // 15 pixels of text: 1.25 times the designed 12.
+        font.setPointSizeF(15 * 72 / dpi);
+        QApplication::setFont(font);
+        QCOMPARE(ui::scaledPixelSize(10), 12);
+        QCOMPARE(ui::scaledPixelSize(40), 50);
+        QCOMPARE(ui::pixelsFromTwips(255), 21);
+        QCOMPARE(ui::rectFromTwips(120, 360, 255, 255), QRect(10, 30, 21, 21));
+    }
+
+    // An option drawn without a caption keeps the whole of the style's circle or box, also where
+    // its place is smaller; a place large enough stays as it is.
+    void optionsHoldTheirIndicators()
+    {
+        QWidget frame;
+        auto* small = ui::controls::optionButton("small", QRect(20, 20, 8, 9), &frame);
+        auto* box = ui::controls::checkBox("box", QRect(20, 20, 8, 9), &frame);
+        auto* large = ui::controls::optionButton("large", QRect(20, 20, 40, 40), &frame);
+        QCOMPARE(large->geometry(), QRect(20, 20, 40, 40));
+        const struct {
+            QAbstractButton* option;
+            QStyle::SubElement indicator;
+        } options[] = {{small, QStyle::SE_RadioButtonIndicator},
+                       {box, QStyle::SE_CheckBoxIndicator}};
+        for (const auto& [option, indicator] : options) {
+            QStyleOptionButton style;
+            style.initFrom(option);
+            const QRect drawn = option->style()->subElementRect(indicator, &style, option);
+            QVERIFY2(option->rect().contains(drawn), qPrintable(option->objectName()));
+            // Grown about the place's centre.
+            QVERIFY((option->geometry().center() - QPoint(24, 24)).manhattanLength() <= 1);
+        }
     }
 };
 
