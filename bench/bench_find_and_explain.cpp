@@ -89,7 +89,8 @@ std::optional<conditions::ConditionSet> conditionsOf(const std::string& name)
 std::string middleContact(std::uint64_t records)
 {
     const std::uint64_t number = records / 3 / 2;
-    std::string id = "C" + std::string(11, '0');
+    std::string id(12, '0');
+    id.front() = 'C';
     const std::string digits = std::to_string(number);
     id.replace(id.size() - digits.size(), digits.size(), digits);
     return id;
@@ -116,8 +117,9 @@ void findThenOk(const fs::path& folder, std::uint64_t records, const std::string
                 static_cast<unsigned long long>(findCalls), double(findCalls) / double(records));
 
     counting.calls = 0;
-    if (!outcome.contactIds.empty())
-        run.show(outcome.contactIds);
+    if (!outcome.contactIds.empty()
+        && run.show(outcome.contactIds) != app::LookupRun::ShowResult::Shown)
+        std::fprintf(stderr, "the host was left as it was\n");
     std::printf("case=ok_after_find_%s records=%llu host_calls=%llu\n", name.c_str(),
                 static_cast<unsigned long long>(records),
                 static_cast<unsigned long long>(counting.calls));

@@ -58,9 +58,12 @@ private slots:
         leftAsItWas("another database before the show", "open another",
                     ShowResult::AnotherDatabaseOpen);
         leftAsItWas("a copy before the show", "open a copy", ShowResult::AnotherDatabaseOpen);
+#ifndef _WIN32
+        // Symbolic links need a privilege on Windows that a user does not have.
         QTest::newRow("the same database opened again, by a link")
             << "open again" << "Command" << std::optional(ShowResult::Shown) << QString()
             << QString() << 1 << true;
+#endif
 
         // Once the view is open, the host's refusals leave it empty.
         QTest::newRow("another database before the lookup")

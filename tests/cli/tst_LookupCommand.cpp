@@ -1567,7 +1567,7 @@ private slots:
         QCOMPARE(run.err, QString());
         QVERIFY(run.out.startsWith("Usage: orvalen lookup --all | --conditions FILE"));
         // A stopped run ends as the system ends a program that a signal stopped.
-        QVERIFY2(run.out.endsWith("\n1 a fault,\n128+N stopped by signal N before the host showed "
+        QVERIFY2(run.out.endsWith(", 1 a fault,\n128+N stopped by signal N before the host showed "
                                   "anything.\n"),
                  qPrintable(run.out));
     }

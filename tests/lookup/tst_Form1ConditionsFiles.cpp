@@ -484,7 +484,10 @@ private slots:
     {
         QTest::addColumn<QString>("chosen");
         QTest::newRow("a file removed") << "gone.json";
+#ifndef _WIN32
+        // Symbolic links need a privilege on Windows that a user does not have.
         QTest::newRow("a link whose file was removed") << "link.json";
+#endif
     }
 
     // A file that has gone is told and taken off the list, the record left as it was; other
@@ -532,6 +535,9 @@ private slots:
     // opened all the same, the user told, and the program goes on.
     void aListOfRecentFilesThatCannotBeKept()
     {
+#ifdef _WIN32
+        QSKIP("The settings are the user's registry key there, which takes every write");
+#endif
         const QString file = writeConditionsAs(QStringLiteral("deals.json"), R"({"version": 1,
             "conditions": [{"field": "Products", "items": ["Widget"]}]})");
         const QString settingsFolder =

@@ -50,8 +50,8 @@ host::DatabaseContent productSales()
 // What the show of `lookupText` calls, the release and the end included.
 host::CallLog showAndEnd(const std::string& lookupText)
 {
+    // The stand-in host checks that it still has the run's database open as part of the command.
     host::CallLog calls{
-        "Application.IsDBOpen()",
         "Application.Command(701)",
         "ViewCollection.Create(\"CV\", 1)",
         "ContactView.CreateLookup(\"" + lookupText + "\")",
@@ -427,24 +427,25 @@ private slots:
     void hostChangedBetweenFindAndOk_data()
     {
         QTest::addColumn<QString>("change");
-        QTest::addColumn<QString>("mentioned");
-        QTest::addColumn<bool>("viewShown");
-        QTest::newRow("database closed") << "close" << "No database is open in the host" << false;
+        QTest::addColumn<QString>("told");
+        QTest::newRow("database closed")
+            << "close"
+            << "The database was closed in the host during the run: the host is left as it was.";
         QTest::newRow("another database opened")
-            << "open another" << QString::fromStdString("Unknown contact ID \"" + Q + "\"")
-            << true;
-        // A contact deleted meets the same refusal of the host in the same show step; the run's
-        // own test deletes one (tests/app), which needs the run's database objects released.
+            << "open another"
+            << "Another database was opened in the host during the run: the host is left as it "
+               "was.";
+        // A contact deleted meets the host's refusal in the same show step; the run's own test
+        // deletes one (tests/app), which needs the run's database objects released.
     }
 
     // What Find collected is shown with the show's checks, as a fresh result is: a database
-    // closed since is caught before the host changes anything, and a lookup that the host now
-    // refuses is its fault, told as such.
+    // closed or switched since is caught before the host changes anything, and told as a start
+    // without a database is.
     void hostChangedBetweenFindAndOk()
     {
         QFETCH(QString, change);
-        QFETCH(QString, mentioned);
-        QFETCH(bool, viewShown);
+        QFETCH(QString, told);
         const TestHost other(contentWith({S}, {S}));
         f.start(productSales(), std::nullopt);
         f.click(QStringLiteral("cmdFind"));
@@ -460,13 +461,11 @@ private slots:
 
         QVERIFY(!readsTheHostsTables(f.calls()));
         QCOMPARE(f.boxes().size(), 1);
-        QVERIFY2(f.boxes()[0].text.startsWith("Run-time error '440':"),
-                 qPrintable(f.boxes()[0].text));
-        QVERIFY2(f.boxes()[0].text.contains(mentioned), qPrintable(f.boxes()[0].text));
-        QCOMPARE(f.ends(), QList<int>{1});
+        QCOMPARE(f.boxes()[0].text, told);
         const auto state = f.hostState();
-        QCOMPARE(state.views.size(), std::size_t(viewShown ? 1 : 0));
-        QCOMPARE(state.commands, viewShown ? std::vector<int>{701} : std::vector<int>{});
+        QVERIFY(state.views.empty());
+        QVERIFY(state.commands.empty());
+        f.verifyReleasedAndEnded();
     }
 };
 
