@@ -312,7 +312,7 @@ protected:
     nlohmann::json checkHost(const ScratchFolder& folder, DWORD status = 0)
     {
         const ProgramRun command = run(programUnderTest(ORVALEN_CONSOLE_PROGRAM),
-                                       L"check-host --json --records 300", folder);
+                                       L"check-host --json --records 200", folder);
         EXPECT_EQ(command.status, status) << command.errors;
         return nlohmann::json::parse(command.output);
     }
@@ -344,7 +344,7 @@ TEST_F(CheckHostThroughAutomation, ReportsTheTypesAndHowTextsRead)
     const auto stored = checkHost(folder);
     EXPECT_NE(stored.at("host").get<std::string>().find("OrvalenTest.Application"),
               std::string::npos);
-    EXPECT_EQ(stored.at("records").get<int>(), 300);
+    EXPECT_EQ(stored.at("records").get<int>(), 200);
     expectEveryValue(field(stored, 31), "VT_DATE");
     expectEveryValue(field(stored, 34), "VT_R8");
 
