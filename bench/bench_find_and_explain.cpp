@@ -178,6 +178,8 @@ int main(int argc, char** argv)
             cmhost::Session(sessionFolderIn(folder)).open(file);
             for (const std::string& name : CaseNames)
                 findThenOk(folder, records, name);
+            // Each OK made its contacts the current lookup: every contact is again.
+            cmhost::Session(sessionFolderIn(folder)).open(file);
             for (const std::string& name : CaseNames) {
                 std::fputs(bench::runChild(bench::thisProgram(),
                                            {ExplainArgument, folder.string(),
