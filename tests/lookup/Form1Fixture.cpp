@@ -74,6 +74,19 @@ const host::CallLog ReleaseAndEnd{
     "Database.Close()",         "Database.Release()",
 };
 
+host::CallLog showAndEnd(const std::string& lookupText)
+{
+    host::CallLog calls{
+        "Application.Command(701)",
+        "ViewCollection.Create(\"CV\", 1)",
+        "ContactView.CreateLookup(\"" + lookupText + "\")",
+        "ContactView.SetActiveTab(\"Sales/Opportunities\")",
+        "ContactView.Release()",
+    };
+    calls.insert(calls.end(), ReleaseAndEnd.begin(), ReleaseAndEnd.end());
+    return calls;
+}
+
 void Form1Fixture::init()
 {
     // Only the program's end closes it, never its last window.

@@ -35,6 +35,9 @@ QString cursorState();
 host::CallLog withoutSalesScan(const host::CallLog& calls);
 // How every way out releases the host objects when no view was made.
 extern const host::CallLog ReleaseAndEnd;
+// What the show of `lookupText` calls, the release and the end included: the stand-in host checks
+// that it still has the run's database open as part of the command, so nothing is asked before it.
+host::CallLog showAndEnd(const std::string& lookupText);
 
 // The main dialog against a real stand-in host in a temporary folder, with every way out and
 // every message box recorded instead of shown. init() and cleanup() run around each test.

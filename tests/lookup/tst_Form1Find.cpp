@@ -47,21 +47,6 @@ host::DatabaseContent productSales()
     return content;
 }
 
-// What the show of `lookupText` calls, the release and the end included.
-host::CallLog showAndEnd(const std::string& lookupText)
-{
-    // The stand-in host checks that it still has the run's database open as part of the command.
-    host::CallLog calls{
-        "Application.Command(701)",
-        "ViewCollection.Create(\"CV\", 1)",
-        "ContactView.CreateLookup(\"" + lookupText + "\")",
-        "ContactView.SetActiveTab(\"Sales/Opportunities\")",
-        "ContactView.Release()",
-    };
-    calls.insert(calls.end(), ReleaseAndEnd.begin(), ReleaseAndEnd.end());
-    return calls;
-}
-
 // Reads of the sales table, the contact table or the saved lookup; their releases read nothing.
 bool readsTheHostsTables(const host::CallLog& calls)
 {

@@ -38,14 +38,8 @@ host::CallLog withContactWalk(host::CallLog calls, std::size_t contacts)
 // follows, then the release.
 host::CallLog withShowAndEnd(host::CallLog calls, const std::string& lookupText)
 {
-    calls.insert(calls.end(), {
-        "Application.Command(701)",
-        "ViewCollection.Create(\"CV\", 1)",
-        "ContactView.CreateLookup(\"" + lookupText + "\")",
-        "ContactView.SetActiveTab(\"Sales/Opportunities\")",
-        "ContactView.Release()",
-    });
-    calls.insert(calls.end(), ReleaseAndEnd.begin(), ReleaseAndEnd.end());
+    const host::CallLog shown = showAndEnd(lookupText);
+    calls.insert(calls.end(), shown.begin(), shown.end());
     return calls;
 }
 
